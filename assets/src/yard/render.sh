@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the yard background and the four message panels into assets/design.
+# The panels are cut out of the yard, so the yard comes first.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+design="$here/../../design"
+fonts="$here/../../fonts"
+py=/usr/bin/python3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$py" "$here/gen_yard.py" "$tmp/yard.svg"
+rsvg-convert -w 640 -h 480 "$tmp/yard.svg" -o "$tmp/yard_raw.png"
+"$py" "$here/post_yard.py" "$tmp/yard_raw.png" "$design/yard.png"
+"$py" "$here/make_panels.py" "$fonts" "$design"

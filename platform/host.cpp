@@ -1,0 +1,59 @@
+#include "platform/host.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "platform/gif.h"
+
+namespace plontrik {
+
+Host::Host(std::filesystem::path app_path, std::uint64_t seed)
+    : app_path_(std::move(app_path)), random_(seed) {
+  warn_ = [](const std::string& line) { std::cerr << "plontrik: " << line << std::endl; };
+}
+
+std::optional<std::filesystem::path> Host::AppFile(std::string_view game_path) const {
+  std::filesystem::path p = app_path_;
+  std::size_t start = 0;
+  while (start <= game_path.size()) {
+    std::size_t end = game_path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = game_path.size();
+    const std::string_view part = game_path.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") p /= std::string(part);
+    start = end + 1;
+  }
+  return p;
+}
+
+PictureRef Host::LoadPicture(std::string_view game_path) {
+  const std::string key(game_path);
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  PictureRef pic;
+  std::string why = "the path leaves the game's folder";
+  if (auto file = AppFile(game_path)) {
+    GifResult r = ReadGifFile(*file, key);
+    pic = std::move(r.picture);
+    why = r.error;
+    if (!pic) WarnOnce(key, "cannot load picture " + file->string() + ": " + why);
+  } else {
+    WarnOnce(key, "cannot load picture " + key + ": " + why);
+  }
+  pictures_[key] = pic;
+  return pic;
+}
+
+void Host::WarnOnce(const std::string& key, const std::string& message) {
+  if (warned_[key]) return;
+  warned_[key] = true;
+  if (warn_) warn_(message);
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path(ec);
+  return exe.parent_path();
+}
+
+}  // namespace plontrik

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+
+namespace plontrik {
+
+// Everything the game takes from the machine it runs on. Two hosts stand behind it: the real
+// SDL window on the steady clock, and the headless host on virtual time.
+class Host {
+ public:
+  Host(std::filesystem::path app_path, std::uint64_t seed);
+  virtual ~Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
+  RandomSource& random() { return random_; }
+
+  // App.Path: the folder the run-time files are read from, fixed at start.
+  const std::filesystem::path& AppPath() const { return app_path_; }
+  // A game path such as "\lyd\kasse.wav" as a file under App.Path; nothing when the path
+  // could leave that folder.
+  std::optional<std::filesystem::path> AppFile(std::string_view game_path) const;
+
+  // Reads a GIF under App.Path. A file that cannot be read gives nothing, and one line on
+  // stderr names it, once per file.
+  PictureRef LoadPicture(std::string_view game_path);
+
+  // Starts a cue under App.Path at once and returns; a new cue cuts off one still playing,
+  // a missing file plays nothing.
+  virtual void sndPlaySoundA(std::string_view game_path, unsigned flags) = 0;
+
+  // Re-seeds the random source from the host's clock.
+  virtual void Randomize() = 0;
+  float Rnd() { return random_.Rnd(); }
+
+  // Ends the program: no handler runs after this.
+  void End() { ended_ = true; }
+  bool Ended() const { return ended_; }
+
+  // Prints a warning on stderr once per key (a file name, a device).
+  void WarnOnce(const std::string& key, const std::string& message);
+  // Where warnings go; tests catch them here.
+  void SetWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+
+ private:
+  std::filesystem::path app_path_;
+  Scheduler scheduler_;
+  RandomSource random_;
+  bool ended_ = false;
+  std::map<std::string, PictureRef> pictures_;
+  std::map<std::string, bool> warned_;
+  std::function<void(const std::string&)> warn_;
+};
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+}  // namespace plontrik

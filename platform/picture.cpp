@@ -1,0 +1,14 @@
+#include "platform/picture.h"
+
+namespace plontrik {
+
+PictureRef MakePicture(int width, int height, std::vector<Pixel> pixels, std::string name) {
+  auto p = std::make_shared<Picture>();
+  p->width = width;
+  p->height = height;
+  p->pixels = std::move(pixels);
+  p->name = std::move(name);
+  return p;
+}
+
+}  // namespace plontrik

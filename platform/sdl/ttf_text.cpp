@@ -1,0 +1,85 @@
+#include "platform/sdl/ttf_text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/embedded.h"
+
+namespace plontrik {
+
+namespace {
+constexpr const char* kLabelFont = "LeagueSpartan-Bold.otf";
+// Label sizes are points on a 96-dpi screen, as the window's design assumes.
+constexpr unsigned kDpi = 96;
+// A cache that outgrew this is cleared; captions repeat, so it refills with what is in use.
+constexpr std::size_t kMaxCached = 512;
+}  // namespace
+
+struct TtfText::Fonts {
+  std::map<int, TTF_Font*> by_size;
+  ~Fonts() {
+    for (auto& [size, font] : by_size) TTF_CloseFont(font);
+  }
+};
+
+TtfText::TtfText() : fonts_(std::make_unique<Fonts>()) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    std::cerr << "plontrik: labels without text: " << TTF_GetError() << std::endl;
+    return;
+  }
+  ok_ = !EmbeddedFile(kLabelFont).empty();
+  if (!ok_) std::cerr << "plontrik: labels without text: no label font built in" << std::endl;
+}
+
+TtfText::~TtfText() {
+  fonts_.reset();
+  if (ok_) TTF_Quit();
+}
+
+const TextBitmap& TtfText::Render(const std::string& utf8, float point_size) {
+  if (!ok_ || utf8.empty()) return empty_;
+  // Fractional sizes such as 20.25 fall to the nearest whole point, as the original font
+  // machinery rounds them.
+  const int size = std::max(1, static_cast<int>(std::lround(point_size)));
+  const auto key = std::make_pair(utf8, size);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (cache_.size() > kMaxCached) cache_.clear();
+
+  TTF_Font*& font = fonts_->by_size[size];
+  if (!font) {
+    auto bytes = EmbeddedFile(kLabelFont);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    font = TTF_OpenFontDPIRW(rw, 1, size, kDpi, kDpi);
+    if (!font) {
+      std::cerr << "plontrik: label font: " << TTF_GetError() << std::endl;
+      ok_ = false;
+      return empty_;
+    }
+  }
+  TextBitmap bm;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
+  if (s) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (argb) {
+      bm.width = argb->w;
+      bm.height = argb->h;
+      bm.coverage.resize(static_cast<std::size_t>(bm.width) * bm.height);
+      for (int y = 0; y < bm.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < bm.width; ++x) {
+          bm.coverage[static_cast<std::size_t>(y) * bm.width + x] =
+              static_cast<std::uint8_t>(row[x] >> 24);
+        }
+      }
+      SDL_FreeSurface(argb);
+    }
+  }
+  return cache_.emplace(key, std::move(bm)).first->second;
+}
+
+}  // namespace plontrik

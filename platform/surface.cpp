@@ -1,0 +1,52 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+
+namespace plontrik {
+
+namespace {
+// A surface painted again and again without a clear would grow its list for ever.
+constexpr std::size_t kMaxPending = 64;
+}  // namespace
+
+Surface::Surface(PictureRef background)
+    : background_(std::move(background)),
+      pixels_(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0) {}
+
+void Surface::Cls() {
+  pending_.clear();
+  needs_clear_ = true;
+  ++revision_;
+}
+
+void Surface::PaintPicture(const PictureRef& picture, float x, float y, RasterOp op) {
+  if (!picture) return;
+  pending_.push_back({picture, TwipsToPixels(x), TwipsToPixels(y), op});
+  ++revision_;
+  if (pending_.size() > kMaxPending) Flatten();
+}
+
+void Surface::Flatten() const {
+  if (needs_clear_) {
+    // Cls brings back the background picture; a missing one leaves black.
+    if (background_ && background_->width == kWindowWidth &&
+        background_->height == kWindowHeight) {
+      std::copy(background_->pixels.begin(), background_->pixels.end(), pixels_.begin());
+    } else {
+      std::fill(pixels_.begin(), pixels_.end(), 0);
+      if (background_) Blit(pixels_.data(), kWindowWidth, kWindowHeight, *background_, 0, 0, SRCCOPY);
+    }
+    needs_clear_ = false;
+  }
+  for (const Paint& p : pending_) {
+    Blit(pixels_.data(), kWindowWidth, kWindowHeight, *p.picture, p.x, p.y, p.op);
+  }
+  pending_.clear();
+}
+
+const std::vector<Pixel>& Surface::Pixels() const {
+  if (needs_clear_ || !pending_.empty()) Flatten();
+  return pixels_;
+}
+
+}  // namespace plontrik
