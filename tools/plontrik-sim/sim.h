@@ -33,6 +33,7 @@ class Sim {
 
   frmGame& game() { return *game_; }
   HeadlessHost& host() { return host_; }
+  const HeadlessHost& host() const { return host_; }
 
  private:
   int Bad(int number, const std::string& what);

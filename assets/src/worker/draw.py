@@ -218,7 +218,8 @@ def neck(doc):
 
 
 def collar(doc):
-    d = "M 35 66 C 40 63 54 63 59 66 C 60 69 58 72 55 72 C 50 69 44 69 39 72 C 36 72 34 69 35 66 Z"
+    # crew neck ribbing: a crescent round the base of the neck
+    d = "M 35 64.5 C 41 69 53 69 59 64.5 C 61 66 60.5 70 57.5 71.5 C 51 74.5 43 74.5 36.5 71.5 C 33.5 70 33 66 35 64.5 Z"
     return doc.shaded_shape(d, SW_RIB, SW_SH, SW, 1.2)
 
 
@@ -349,7 +350,7 @@ POSES = {
     ),
     "vred3": dict(
         mood="angry", shadow=(54, 45),
-        near_arm=[SHOULDER_NEAR, (16, 96), (8, 112)], near_hand=("fist", 7, 117, 20, 0),
+        near_arm=[SHOULDER_NEAR, (17, 96), (11, 111)], near_hand=("fist", 10, 116, 20, 0),
         far_arm=[SHOULDER_FAR, (80, 94), (97, 104)], far_hand=("fist", 101, 108, -20, 0),
         far_arm_front=False,
         near_leg=[HIP_NEAR, (28, 172), (21, 201)], near_shoe=(21, 202, 0),
@@ -365,8 +366,8 @@ def ground_shadow(doc, cx, rx, cy=216.5, ry=3.4):
     return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (f(cx), f(cy), f(rx), f(ry), fill)
 
 
-def hand(doc, spec):
-    kind, x, y, a, b = spec
+def hand(doc, how):
+    kind, x, y, a, b = how
     if kind == "open":
         return open_hand(doc, x, y, a, b)
     if kind == "fistloose":
@@ -486,7 +487,7 @@ def icon(detail):
     cid = doc.uid("c")
     doc.defs.append('<clipPath id="%s"><rect x="2" y="2" width="60" height="60" rx="13"/></clipPath>' % cid)
     # the small icon gets the head a little larger, its details are bolder
-    place = "translate(-14 1.6) scale(0.9)" if detail > 1 else "translate(-13 -0.5) scale(0.9)"
+    place = "translate(-11.5 -0.5) scale(0.86)" if detail > 1 else "translate(-11.5 -1.5) scale(0.88)"
     doc.add('<g clip-path="url(#%s)"><g transform="%s">' % (cid, place))
     doc.add(doc.shaded_shape("M 6 96 C 8 72 27 61 47 61 C 67 61 86 72 88 96 Z", SW, SW_SH, SW_HI, 3))
     doc.add(neck(doc))

@@ -1,0 +1,68 @@
+#pragma once
+// A game on the headless host driven by scenario lines, for the tests of the rules.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/plontrik-sim/sim.h"
+
+namespace plontrik::testing {
+
+class Scenario {
+ public:
+  explicit Scenario(std::uint64_t seed = 1, std::filesystem::path app_path = PLONTRIK_BUILD_DIR)
+      : sim_(seed, std::move(app_path), out_, err_) {}
+
+  // Runs script lines ("tap Space", "wait 10", ...); a line that fails fails the test.
+  void Run(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (auto code = sim_.RunLine(line, number)) {
+        ADD_FAILURE() << "script line " << number << " (" << line << ") stopped with " << *code
+                      << ": " << err_.str();
+        return;
+      }
+    }
+  }
+
+  // Leaves the three start panels with Space, the default or chosen length and Space, so
+  // that the next main tick plays. `minutes_down` Down presses pick a shorter shift.
+  void StartShift(int minutes_down = 0) {
+    Run("tap Space\nwait 10");
+    for (int i = 0; i < minutes_down; ++i) Run("tap Down\nwait 10");
+    Run("tap Enter\nwait 10\ntap Space\nwait 10");
+  }
+
+  Json State() const { return sim_.State(); }
+  // A value of the state by dotted path, as a number.
+  double Num(const std::string& path) const {
+    const Json s = State();
+    const Json* v = s.Find(path);
+    EXPECT_NE(v, nullptr) << path;
+    return v ? (v->kind == Json::Kind::kBool ? (v->boolean ? 1 : 0) : v->number) : 0;
+  }
+  std::string Str(const std::string& path) const {
+    const Json s = State();
+    const Json* v = s.Find(path);
+    EXPECT_NE(v, nullptr) << path;
+    return v ? v->string : "";
+  }
+
+  frmGame& game() { return sim_.game(); }
+  HeadlessHost& host() { return sim_.host(); }
+  std::int64_t Now() const { return sim_.host().Now(); }
+  std::string Errors() const { return err_.str(); }
+  std::string Output() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+  std::ostringstream err_;
+  Sim sim_;
+};
+
+}  // namespace plontrik::testing

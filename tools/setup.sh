@@ -1,0 +1,40 @@
+# Shared by ./run, ./run-tests and .ci/run: installs missing Debian packages and builds.
+# Sourced, not run.
+
+# Installs the named Debian packages that are not installed yet (through sudo when not root).
+need_packages() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "These Debian packages are needed: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+      return 1
+    fi
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# What building the game takes on Debian 12.
+BUILD_PACKAGES=(cmake make g++ libc6-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev
+  libpng-dev)
+TEST_PACKAGES=(libgtest-dev)
+
+# Configures and builds into the folder $1 with the CMake options that follow.
+build_into() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
