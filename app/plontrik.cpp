@@ -5,6 +5,7 @@
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/embedded.h"
+#include "platform/host.h"
 #include "platform/png.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** /*argv*/) {
     return 2;
   }
   try {
-    plontrik::SdlHost host(plontrik::ExecutableFolder());
+    plontrik::SdlHost host(plontrik::ResolveAppPath());
     plontrik::frmGame game(host);
     // The game is set up before the window shows, as a player would expect.
     game.Form_Load();

@@ -22,7 +22,7 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int n) {
   auto* r = static_cast<Reader*>(gif->UserData);
   const std::size_t left = r->bytes.size() - r->at;
   const std::size_t take = std::min<std::size_t>(left, static_cast<std::size_t>(std::max(n, 0)));
-  std::memcpy(out, r->bytes.data() + r->at, take);
+  if (take > 0) std::memcpy(out, r->bytes.data() + r->at, take);
   r->at += take;
   return static_cast<int>(take);
 }

@@ -13,6 +13,7 @@ Host::Host(std::filesystem::path app_path, std::uint64_t seed)
 }
 
 std::optional<std::filesystem::path> Host::AppFile(std::string_view game_path) const {
+  if (app_path_.empty()) return std::nullopt;
   std::filesystem::path p = app_path_;
   std::size_t start = 0;
   while (start <= game_path.size()) {
@@ -30,7 +31,8 @@ PictureRef Host::LoadPicture(std::string_view game_path) {
   const std::string key(game_path);
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
   PictureRef pic;
-  std::string why = "the path leaves the game's folder";
+  std::string why =
+      app_path_.empty() ? "the game's folder is unknown" : "the path leaves the game's folder";
   if (auto file = AppFile(game_path)) {
     GifResult r = ReadGifFile(*file, key);
     pic = std::move(r.picture);
@@ -52,8 +54,40 @@ void Host::WarnOnce(const std::string& key, const std::string& message) {
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path(ec);
+  // No guess from the working folder: that would let where the game was started from decide
+  // which files it reads.
+  if (ec) return {};
   return exe.parent_path();
 }
+
+bool HoldsRunTimeFiles(const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  for (const char* file : {"img/hardware/obj_cpu.gif", "lyd/kasse.wav"}) {
+    if (std::filesystem::is_regular_file(folder / file, ec)) return true;
+  }
+  return false;
+}
+
+std::filesystem::path ResolveAppPath(const std::filesystem::path& exe_folder, std::ostream& err) {
+  if (exe_folder.empty()) {
+    err << "plontrik: cannot tell which folder the program lies in; playing with the built-in "
+           "pictures and no sound"
+        << std::endl;
+    return {};
+  }
+  const std::filesystem::path tried[] = {
+      exe_folder,
+      (exe_folder / ".." / "share" / "plontrik").lexically_normal(),
+  };
+  for (const auto& folder : tried) {
+    if (HoldsRunTimeFiles(folder)) return folder;
+  }
+  err << "plontrik: no run-time files (img/hardware, lyd) in " << tried[0].string() << " or "
+      << tried[1].string() << "; playing with the built-in pictures and no sound" << std::endl;
+  return exe_folder;
+}
+
+std::filesystem::path ResolveAppPath() { return ResolveAppPath(ExecutableFolder(), std::cerr); }
 
 }  // namespace plontrik

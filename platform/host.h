@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ class Host {
   // App.Path: the folder the run-time files are read from, fixed at start.
   const std::filesystem::path& AppPath() const { return app_path_; }
   // A game path such as "\lyd\kasse.wav" as a file under App.Path; nothing when the path
-  // could leave that folder.
+  // could leave that folder, or when App.Path is empty (the program's folder is unknown): a
+  // relative App.Path would read files from wherever the program was started.
   std::optional<std::filesystem::path> AppFile(std::string_view game_path) const;
 
   // Reads a GIF under App.Path. A file that cannot be read gives nothing, and one line on
@@ -63,7 +65,20 @@ class Host {
   std::function<void(const std::string&)> warn_;
 };
 
-// The folder of the running executable.
+// The folder of the running executable, read from the kernel; empty when it cannot be told.
 std::filesystem::path ExecutableFolder();
+
+// True when `folder` holds the game's run-time files (the item pictures or the sounds).
+bool HoldsRunTimeFiles(const std::filesystem::path& folder);
+
+// App.Path for a program that lies in `exe_folder`: that folder itself when it holds the
+// run-time files (a build tree runs as it is), otherwise ../share/plontrik beside it (an install
+// under any prefix). Only the program's own place counts, never the environment or the working
+// folder. When neither folder holds the files, `err` gets one line listing the folders tried and
+// the program's own folder comes back: the game still runs, on its built-in pictures and without
+// sound.
+std::filesystem::path ResolveAppPath(const std::filesystem::path& exe_folder, std::ostream& err);
+// The same for the running executable, reporting on stderr.
+std::filesystem::path ResolveAppPath();
 
 }  // namespace plontrik

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/ttf_text.h"
@@ -29,8 +30,7 @@ constexpr std::int64_t kMaxSleepMs = 10;
 
 SdlHost::SdlHost(std::filesystem::path app_path)
     : Host(std::move(app_path),
-           static_cast<std::uint64_t>(
-               std::chrono::system_clock::now().time_since_epoch().count())),
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
       start_ns_(MonotonicNs()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -51,8 +51,7 @@ SdlHost::~SdlHost() {
     Mix_CloseAudio();
   }
   text_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_surface_) SDL_FreeSurface(frame_surface_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -69,24 +68,26 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
     return false;
   }
   if (icon) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Pixel*>(icon->pixels.data()), icon->width, icon->height, 32,
-        icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(icon->pixels.data()),
+                                                        icon->width, icon->height, 32,
+                                                        icon->width * 4, SDL_PIXELFORMAT_RGB888);
     if (s) {
       SDL_SetWindowIcon(window_, s);
       SDL_FreeSurface(s);
     }
   }
-  // No vertical sync: presenting must never hold up a tick.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::cerr << "plontrik: cannot draw in the window: " << SDL_GetError() << std::endl;
-    return false;
+  // On X11 the frame goes to the window through the driver's plain shared-memory framebuffer.
+  // Through GL it would take a texture upload per frame, which on a machine without a graphics
+  // card (Mesa's software GL) costs several times what composing the frame does. Other drivers
+  // may have no plain framebuffer and keep SDL's choice.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kWindowWidth, kWindowHeight);
-  if (!texture_) {
+  frame_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
+  frame_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWindowWidth, kWindowHeight,
+                                                      32, kWindowWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (!frame_surface_ || !SDL_GetWindowSurface(window_)) {
     std::cerr << "plontrik: cannot draw in the window: " << SDL_GetError() << std::endl;
     return false;
   }
@@ -106,9 +107,20 @@ void SdlHost::SleepUntilMs(std::int64_t ms) const {
 
 void SdlHost::Present(const WindowLayers& layers) {
   ComposeWindow(layers, *text_, frame_);
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kWindowWidth * 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  // The surface wraps frame_'s storage; composing keeps its size, so it stays in place, but a
+  // move would otherwise show freed memory.
+  if (frame_surface_ && frame_surface_->pixels != frame_.data()) {
+    SDL_FreeSurface(frame_surface_);
+    frame_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame_.data(), kWindowWidth, kWindowHeight, 32, kWindowWidth * 4, SDL_PIXELFORMAT_RGB888);
+  }
+  // Asked for anew each time: the driver may replace the window's surface.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!frame_surface_ || !target ||
+      SDL_BlitSurface(frame_surface_, nullptr, target, nullptr) != 0 ||
+      SDL_UpdateWindowSurface(window_) != 0) {
+    WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
+  }
 }
 
 void SdlHost::ReleaseAllKeys(WindowClient& client) {

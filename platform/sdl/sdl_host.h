@@ -12,8 +12,7 @@
 #include "platform/window_client.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct Mix_Chunk;
 
 namespace plontrik {
@@ -41,8 +40,8 @@ class SdlHost : public Host {
   void ReleaseAllKeys(WindowClient& client);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // frame_ seen as an SDL surface, blitted to the window's own surface.
+  SDL_Surface* frame_surface_ = nullptr;
   std::unique_ptr<TtfText> text_;
   std::vector<Pixel> frame_;
   std::int64_t start_ns_ = 0;

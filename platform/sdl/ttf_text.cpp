@@ -26,17 +26,20 @@ struct TtfText::Fonts {
 };
 
 TtfText::TtfText() : fonts_(std::make_unique<Fonts>()) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // TTF_Init counts its callers, so each successful call is matched by one TTF_Quit, also when
+  // a font fails to open later.
+  if (TTF_Init() != 0) {
     std::cerr << "plontrik: labels without text: " << TTF_GetError() << std::endl;
     return;
   }
+  ttf_ready_ = true;
   ok_ = !EmbeddedFile(kLabelFont).empty();
   if (!ok_) std::cerr << "plontrik: labels without text: no label font built in" << std::endl;
 }
 
 TtfText::~TtfText() {
   fonts_.reset();
-  if (ok_) TTF_Quit();
+  if (ttf_ready_) TTF_Quit();
 }
 
 const TextBitmap& TtfText::Render(const std::string& utf8, float point_size) {
@@ -69,8 +72,8 @@ const TextBitmap& TtfText::Render(const std::string& utf8, float point_size) {
       bm.height = argb->h;
       bm.coverage.resize(static_cast<std::size_t>(bm.width) * bm.height);
       for (int y = 0; y < bm.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < bm.width; ++x) {
           bm.coverage[static_cast<std::size_t>(y) * bm.width + x] =
               static_cast<std::uint8_t>(row[x] >> 24);

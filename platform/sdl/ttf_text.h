@@ -20,6 +20,7 @@ class TtfText : public TextRasterizer {
  private:
   struct Fonts;
   std::unique_ptr<Fonts> fonts_;
+  bool ttf_ready_ = false;
   bool ok_ = false;
   std::map<std::pair<std::string, int>, TextBitmap> cache_;
   TextBitmap empty_;

@@ -17,6 +17,15 @@ struct Json {
   std::vector<Json> array;
   std::vector<std::pair<std::string, Json>> object;
 
+  // Out of line: a member holding pairs of this very type only completes after the class,
+  // and clang will not instantiate the vector's destructor inside it.
+  Json();
+  Json(const Json&);
+  Json(Json&&) noexcept;
+  Json& operator=(const Json&);
+  Json& operator=(Json&&) noexcept;
+  ~Json();
+
   static Json Bool(bool b);
   static Json Number(double n);
   static Json String(std::string s);

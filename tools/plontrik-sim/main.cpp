@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,9 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
   std::uint64_t seed = 1;
-  std::filesystem::path app_path = plontrik::ExecutableFolder();
+  // Resolved only when --app-path does not name the folder, so an explicit folder never prints
+  // a complaint about the program's own.
+  std::optional<std::filesystem::path> app_path;
   std::string script = "-";
   bool have_script = false;
   for (int i = 1; i < argc; ++i) {
@@ -47,7 +50,8 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    plontrik::Sim sim(seed, app_path, std::cout, std::cerr);
+    plontrik::Sim sim(seed, app_path ? *app_path : plontrik::ResolveAppPath(), std::cout,
+                      std::cerr);
     if (script == "-") return sim.Run(std::cin);
     std::ifstream in(script);
     if (!in) {

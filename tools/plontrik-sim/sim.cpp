@@ -232,7 +232,9 @@ std::optional<int> Sim::RunLine(std::string_view line, int number) {
   if (!State().Find(path)) return Bad(number, "no such path in the state: '" + path + "'");
   if (host_.Ended()) return std::nullopt;
   for (std::int64_t waited = 0;; ++waited) {
-    const Json* now = State().Find(path);
+    // Kept in a local: Find points into the state, which must outlive the comparison.
+    const Json state = State();
+    const Json* now = state.Find(path);
     if (now && *now == want) return std::nullopt;
     if (waited == *max_ms || host_.Ended()) break;
     host_.Advance(1);

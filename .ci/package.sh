@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Builds the .deb, installs it on this machine, starts the installed game under Xvfb for a few
+# seconds and removes the package again, checking that it leaves nothing behind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+
+APP_ID=dk.plontrik.Plontrik
+BUILD=build-pkg
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+fail() {
+  echo "package.sh: $*" >&2
+  exit 1
+}
+installed() {
+  dpkg-query -W -f='${Status}' plontrik 2>/dev/null | grep -qv "not-installed"
+}
+validate_desktop() {
+  # desktop-file-validate passes files with hints and warnings; here any remark is a failure.
+  local out
+  out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  echo "desktop-file-validate $1: no remarks"
+}
+
+tmp=$(mktemp -d)
+game_pid=
+xvfb_pid=
+we_installed=
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  # A failed run should not leave the package on the machine.
+  if [ -n "$we_installed" ] && installed; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq plontrik >/dev/null ||
+      true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+echo "== packaging tools"
+# dpkg-dev and file: CPack's shlibdeps; the rest validate and start the installed game.
+need_packages "${BUILD_PACKAGES[@]}" dpkg-dev file desktop-file-utils appstream xvfb x11-utils
+
+echo "== desktop entry and metainfo"
+validate_desktop "packaging/$APP_ID.desktop"
+# --no-net: the screenshot lives on the web, and CI need not reach it.
+appstreamcli validate --no-net "packaging/$APP_ID.metainfo.xml"
+
+echo "== build and package"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPLONTRIK_TESTS=OFF -DPLONTRIK_BENCH=OFF \
+  >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+rm -f "$BUILD"/plontrik_*.deb
+(cd "$BUILD" && cpack)
+debs=("$BUILD"/plontrik_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "expected one .deb in $BUILD, got: ${debs[*]}"
+fi
+deb=${debs[0]}
+dpkg-deb --field "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libgif7 libpng16-16; do
+  grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+echo "== an install under any prefix can be moved"
+cmake --install "$BUILD" --prefix "$tmp/first" >/dev/null
+mv "$tmp/first" "$tmp/moved"
+script='tap Space\nwait 10\ntap Enter\nwait 10\ntap Space\nwait 100\ndump\n'
+# Started from / so the working folder cannot help: only the program's own place counts.
+(cd / && printf '%b' "$script" | "$tmp/moved/bin/plontrik-sim") >"$tmp/sim.out" 2>"$tmp/sim.err"
+[ ! -s "$tmp/sim.err" ] || fail "the moved install complained: $(cat "$tmp/sim.err")"
+grep -q '"gameState":3' "$tmp/sim.out" || fail "the moved install did not play: $(cat "$tmp/sim.out")"
+grep -q 'obj_...\.gif' "$tmp/sim.out" || fail "no part was thrown: $(cat "$tmp/sim.out")"
+echo "ok"
+
+echo "== install the package"
+if installed; then
+  echo "removing an earlier plontrik first"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq plontrik >/dev/null
+fi
+we_installed=1
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
+files=(
+  /usr/bin/plontrik
+  /usr/bin/plontrik-sim
+  /usr/share/plontrik/img/hardware/obj_cpu.gif
+  /usr/share/plontrik/img/hardware/obj_ram.gif
+  /usr/share/plontrik/img/hardware/obj_gfx.gif
+  /usr/share/plontrik/lyd/kasse.wav
+  /usr/share/plontrik/lyd/argh.wav
+  /usr/share/plontrik/lyd/ching.wav
+  "/usr/share/applications/$APP_ID.desktop"
+  "/usr/share/metainfo/$APP_ID.metainfo.xml"
+  "/usr/share/icons/hicolor/32x32/apps/$APP_ID.png"
+  "/usr/share/icons/hicolor/64x64/apps/$APP_ID.png"
+  "/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
+  /usr/share/doc/plontrik/LICENSE
+  /usr/share/doc/plontrik/LICENSE-LeagueSpartan.txt
+  /usr/share/doc/plontrik/LICENSE-DejaVu.txt
+)
+for f in "${files[@]}"; do
+  [ -f "$f" ] || fail "the package did not install $f"
+done
+validate_desktop "/usr/share/applications/$APP_ID.desktop"
+appstreamcli validate --no-net "/usr/share/metainfo/$APP_ID.metainfo.xml" >/dev/null
+dpkg -L plontrik >"$tmp/files"
+echo "ok: ${#files[@]} files checked, $(wc -l <"$tmp/files") paths in the package"
+
+echo "== start the installed game under Xvfb"
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+exec {display_fd}>"$tmp/display"
+Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb gave no display number"
+display=":$(tr -d '[:space:]' <"$tmp/display")"
+echo "Xvfb on $display"
+(cd / && DISPLAY=$display SDL_AUDIODRIVER=dummy exec /usr/bin/plontrik) 2>"$tmp/game.err" &
+game_pid=$!
+sleep 3
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  wait "$game_pid" || true
+  fail "the installed game stopped within 3 seconds: $(cat "$tmp/game.err")"
+fi
+xwininfo -display "$display" -root -tree | grep -q '"Plontrik"' ||
+  fail "the installed game shows no window"
+# Every warning of the game (a missing picture, sound or folder) starts with "plontrik:".
+if grep -q '^plontrik:' "$tmp/game.err"; then
+  fail "the installed game warned: $(cat "$tmp/game.err")"
+fi
+kill "$game_pid"
+wait "$game_pid" || true
+game_pid=
+kill "$xvfb_pid"
+wait "$xvfb_pid" || true
+xvfb_pid=
+echo "ok: a window for 3 seconds, no warnings"
+
+echo "== remove the package"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y plontrik
+we_installed=
+installed && fail "plontrik is still known to dpkg: $(dpkg -l plontrik | tail -1)"
+left=()
+while IFS= read -r path; do
+  if [ -d "$path" ]; then
+    # A folder may stay when another package owns it too, never empty and ours alone.
+    if [ -z "$(ls -A "$path")" ] && ! dpkg -S "$path" >/dev/null 2>&1; then left+=("$path"); fi
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    left+=("$path")
+  fi
+done <"$tmp/files"
+[ ${#left[@]} -eq 0 ] || fail "left behind after removal: ${left[*]}"
+[ ! -e /usr/share/plontrik ] || fail "/usr/share/plontrik is still there"
+[ ! -e /usr/share/doc/plontrik ] || fail "/usr/share/doc/plontrik is still there"
+echo "ok: nothing left of $(wc -l <"$tmp/files") paths"
+echo "package.sh: all good"

@@ -1,0 +1,190 @@
+// Where the game reads its run-time files from: beside the program in a build tree, under
+// ../share/plontrik in an install, never from the working folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace plontrik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temp folder, removed with the object.
+class TempTree {
+ public:
+  explicit TempTree(const std::string& name)
+      : root_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~TempTree() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  const fs::path& root() const { return root_; }
+  // Writes a small file, creating the folders above it.
+  void Touch(const fs::path& relative) const {
+    fs::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative) << "x";
+  }
+
+ private:
+  fs::path root_;
+};
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(AppPath, ChoosesTheProgramsFolderOrTheInstalledShareFolder) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;  // under the temp root; the program lies in prefix/bin
+    const char* want;                // relative to the root
+  };
+  const Case cases[] = {
+      {"a build tree with the pictures", {"prefix/bin/img/hardware/obj_cpu.gif"}, "prefix/bin"},
+      {"a build tree with the sounds", {"prefix/bin/lyd/kasse.wav"}, "prefix/bin"},
+      {"an install", {"prefix/share/plontrik/img/hardware/obj_cpu.gif"}, "prefix/share/plontrik"},
+      {"an install with only sounds",
+       {"prefix/share/plontrik/lyd/kasse.wav"},
+       "prefix/share/plontrik"},
+      {"both: the program's own folder wins",
+       {"prefix/bin/lyd/kasse.wav", "prefix/share/plontrik/lyd/kasse.wav"},
+       "prefix/bin"},
+      {"other files do not make a game folder",
+       {"prefix/bin/lyd/other.wav", "prefix/bin/img/obj_cpu.gif",
+        "prefix/share/plontrik/lyd/kasse.wav"},
+       "prefix/share/plontrik"},
+      {"a share folder of another name does not count",
+       {"prefix/share/other/lyd/kasse.wav"},
+       "prefix/bin"},
+  };
+  for (const Case& c : cases) {
+    TempTree tree("plontrik-app-path");
+    fs::create_directories(tree.root() / "prefix/bin");
+    for (const char* f : c.files) tree.Touch(f);
+    std::ostringstream err;
+    const fs::path got = ResolveAppPath(tree.root() / "prefix/bin", err);
+    EXPECT_EQ(got, tree.root() / c.want) << c.what;
+    const bool found = HoldsRunTimeFiles(got);
+    // Only a folder without the files is worth a line on stderr.
+    EXPECT_EQ(err.str().empty(), found) << c.what << ": " << err.str();
+  }
+}
+
+TEST(AppPath, AFolderOfTheFilesNameIsNotTheFile) {
+  TempTree tree("plontrik-app-path-dir");
+  fs::create_directories(tree.root() / "bin/img/hardware/obj_cpu.gif");
+  fs::create_directories(tree.root() / "bin/lyd/kasse.wav");
+  EXPECT_FALSE(HoldsRunTimeFiles(tree.root() / "bin"));
+}
+
+TEST(AppPath, WithoutTheFilesItNamesBothFoldersOnceAndKeepsTheProgramsFolder) {
+  TempTree tree("plontrik-app-path-none");
+  const fs::path bin = tree.root() / "prefix/bin";
+  fs::create_directories(bin);
+  std::ostringstream err;
+  EXPECT_EQ(ResolveAppPath(bin, err), bin);
+  EXPECT_EQ(Lines(err.str()), 1) << err.str();
+  EXPECT_NE(err.str().find(bin.string()), std::string::npos) << err.str();
+  // The share folder is named as a plain path, without the "bin/.." detour.
+  EXPECT_NE(err.str().find((tree.root() / "prefix/share/plontrik").string()), std::string::npos)
+      << err.str();
+}
+
+TEST(AppPath, AnUnknownProgramFolderReadsNoFilesAtAll) {
+  std::ostringstream err;
+  EXPECT_TRUE(ResolveAppPath(fs::path(), err).empty());
+  EXPECT_EQ(Lines(err.str()), 1) << err.str();
+  // An empty App.Path must not turn into paths relative to the working folder.
+  struct NullHost : Host {
+    NullHost() : Host(fs::path(), 1) {}
+    void sndPlaySoundA(std::string_view, unsigned) override {}
+    void Randomize() override {}
+  } host;
+  EXPECT_FALSE(host.AppFile("\\lyd\\kasse.wav").has_value());
+}
+
+struct ProgramRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` from `cwd` on a script that starts a shift and throws a part (which loads a
+// picture from App.Path), capturing both streams.
+ProgramRun RunFrom(const fs::path& program, const fs::path& cwd, const fs::path& scratch,
+                   const std::string& args = "") {
+  const fs::path script = scratch / "script.txt";
+  const fs::path err_file = scratch / "err.txt";
+  std::ofstream(script) << "tap Space\nwait 10\ntap Enter\nwait 10\ntap Space\nwait 100\n"
+                           "dump\n";
+  const std::string cmd = "cd '" + cwd.string() + "' && '" + program.string() + "' " + args + " '" +
+                          script.string() + "' 2>'" + err_file.string() + "'";
+  ProgramRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err_file);
+  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return r;
+}
+
+// The real program, copied into an install-like tree and started from a folder that does hold
+// the run-time files (the build tree): only the program's own place decides.
+TEST(AppPath, AnInstalledProgramFindsItsShareFolderWhereverItIsStarted) {
+  TempTree tree("plontrik-app-path-install");
+  const fs::path bin = tree.root() / "prefix/bin";
+  fs::create_directories(bin);
+  fs::copy_file(PLONTRIK_SIM, bin / "plontrik-sim");
+  const fs::path build = PLONTRIK_BUILD_DIR;
+  ASSERT_TRUE(HoldsRunTimeFiles(build));
+
+  // No run-time files anywhere near the program: one line naming the folders tried, then the
+  // game plays on and the missing part picture is reported by name.
+  ProgramRun bare = RunFrom(bin / "plontrik-sim", build, tree.root());
+  EXPECT_EQ(bare.code, 0) << bare.err;
+  EXPECT_NE(bare.out.find("\"gameState\":3"), std::string::npos) << bare.out;
+  std::size_t tried = bare.err.find("no run-time files");
+  ASSERT_NE(tried, std::string::npos) << bare.err;
+  EXPECT_EQ(bare.err.find("no run-time files", tried + 1), std::string::npos) << bare.err;
+  EXPECT_NE(bare.err.find((bin / "img").string()), std::string::npos) << bare.err;
+
+  // --app-path names the folder outright: nothing to complain about.
+  ProgramRun given = RunFrom(bin / "plontrik-sim", tree.root(), tree.root(),
+                             "--app-path '" + build.string() + "'");
+  EXPECT_EQ(given.code, 0) << given.err;
+  EXPECT_EQ(given.err, "");
+
+  // The run-time files under share/plontrik: found, and the part picture loads from there.
+  const fs::path share = tree.root() / "prefix/share/plontrik";
+  fs::create_directories(share);
+  fs::copy(build / "img", share / "img", fs::copy_options::recursive);
+  fs::copy(build / "lyd", share / "lyd", fs::copy_options::recursive);
+  ProgramRun installed = RunFrom(bin / "plontrik-sim", build, tree.root());
+  EXPECT_EQ(installed.code, 0) << installed.err;
+  EXPECT_EQ(installed.err, "");
+  EXPECT_NE(installed.out.find("\"gameState\":3"), std::string::npos) << installed.out;
+}
+
+}  // namespace
+}  // namespace plontrik

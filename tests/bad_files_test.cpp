@@ -1,0 +1,282 @@
+// Damaged run-time files: whatever lies in the game's folder, the game starts and plays a
+// whole shift; a picture that cannot be read gives way to the built-in one of the same kind,
+// a sound that cannot be read plays nothing, and each failing file is named once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "player.h"
+#include "scenario.h"
+
+namespace plontrik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DropPlace;
+using testing::Scenario;
+using testing::Steer;
+
+using Bytes = std::vector<char>;
+
+Bytes ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct RuntimeFile {
+  const char* file;       // under the game's folder
+  const char* game_path;  // as the game asks for it
+  const char* kind;       // the item kind of a picture, empty for a sound
+};
+
+const RuntimeFile kFiles[] = {
+    {"img/hardware/obj_cpu.gif", "\\img\\hardware\\obj_cpu.gif", "CPU"},
+    {"img/hardware/obj_ram.gif", "\\img\\hardware\\obj_ram.gif", "RAM"},
+    {"img/hardware/obj_gfx.gif", "\\img\\hardware\\obj_gfx.gif", "GFX"},
+    {"lyd/kasse.wav", "\\lyd\\kasse.wav", ""},
+    {"lyd/argh.wav", "\\lyd\\argh.wav", ""},
+    {"lyd/ching.wav", "\\lyd\\ching.wav", ""},
+};
+
+enum class Damage {
+  kMissing,
+  kEmpty,
+  kTruncated,
+  kNoise,
+  kPng,        // a PNG under the file's name
+  kOtherKind,  // a sound under a picture's name, a picture under a sound's
+  kHugeGif,    // a GIF whose header claims 30000 x 30000 pixels
+};
+
+struct DamageCase {
+  Damage damage;
+  const char* what;
+  const char* reason_has;  // for a picture; any reason will do for a sound
+};
+
+const DamageCase kDamages[] = {
+    {Damage::kMissing, "missing", "no such file"},
+    {Damage::kEmpty, "empty", "not a GIF"},
+    {Damage::kTruncated, "truncated half-way", "GIF"},
+    {Damage::kNoise, "random bytes", "not a GIF"},
+    {Damage::kPng, "a PNG", "not a GIF"},
+    {Damage::kOtherKind, "a file of the other kind", "not a GIF"},
+    {Damage::kHugeGif, "a GIF claiming 30000 x 30000 pixels", "larger than the window"},
+};
+
+bool IsPicture(const RuntimeFile& f) { return f.kind[0] != '\0'; }
+
+// The good run-time files of the build, copied to a fresh folder that is removed afterwards.
+class GameFolder {
+ public:
+  GameFolder() {
+    static int count = 0;
+    root_ = fs::temp_directory_path() /
+            ("plontrik-bad-files-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+    fs::remove_all(root_);
+    for (const RuntimeFile& f : kFiles) {
+      fs::create_directories((root_ / f.file).parent_path());
+      fs::copy_file(fs::path(PLONTRIK_BUILD_DIR) / f.file, root_ / f.file);
+    }
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  const fs::path& root() const { return root_; }
+
+  void Spoil(const RuntimeFile& f, Damage damage) const {
+    const fs::path file = root_ / f.file;
+    const Bytes good = ReadAll(file);
+    const fs::path build = PLONTRIK_BUILD_DIR;
+    switch (damage) {
+      case Damage::kMissing:
+        fs::remove(file);
+        return;
+      case Damage::kEmpty:
+        return WriteAll(file, {});
+      case Damage::kTruncated:
+        return WriteAll(file,
+                        Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+      case Damage::kNoise: {
+        Bytes noise(4096);
+        std::uint32_t x = 12345;
+        for (char& c : noise) {
+          x = x * 1103515245u + 12345u;
+          c = static_cast<char>(x >> 24);
+        }
+        return WriteAll(file, noise);
+      }
+      case Damage::kPng:
+        return WriteAll(file, ReadAll(fs::path(PLONTRIK_SOURCE_DIR) / "assets/design/cpu.png"));
+      case Damage::kOtherKind:
+        return WriteAll(
+            file, ReadAll(build / (IsPicture(f) ? "lyd/argh.wav" : "img/hardware/obj_ram.gif")));
+      case Damage::kHugeGif: {
+        Bytes huge = ReadAll(build / "img/hardware/obj_cpu.gif");
+        // Logical screen width and height, little-endian: 30000 = 0x7530.
+        huge[6] = 0x30, huge[7] = 0x75, huge[8] = 0x30, huge[9] = 0x75;
+        return WriteAll(file, huge);
+      }
+    }
+  }
+
+ private:
+  fs::path root_;
+};
+
+// What a whole shift played by the autopilot below saw.
+struct ShiftLog {
+  bool ended = false;  // the closing panel came
+  std::set<std::string> kinds_thrown;
+  int sorted = 0;
+  int missed = 0;
+  std::vector<std::string> wrong_pictures;  // throws whose picture did not fit their kind
+};
+
+// A 1-minute shift with a simple player: the first throw is left to land, the next ones are
+// waited for at the starting place, caught, carried to their box and let go of there, and
+// after six sorted items every throw is left to land. The kinds come round in turn, CPU,
+// RAM, GFX, so that every picture is asked for.
+// `broken_kinds` are the kinds whose picture file is spoiled.
+ShiftLog PlayShift(Scenario& sc, const std::set<std::string>& broken_kinds) {
+  ShiftLog log;
+  frmGame& g = sc.game();
+  sc.Run("tap Space\nwait 10\ntap Down\nwait 10\ntap Enter\nwait 10");
+  const char* kKinds[] = {"0.1", "0.5", "0.9"};
+  for (int i = 0; i < 200; ++i) {
+    sc.host().random().Queue(std::stof(kKinds[i % 3]));
+    sc.host().random().Queue(0.7725f);  // itemVX -150: comes into reach of the worker at 600
+  }
+  sc.Run("tap Space\nwait 10");
+  if (g.gameState != stPlaying) return log;
+
+  int throws = 0;
+  bool was_fresh = false;
+  bool was_dropped = false;
+  bool was_angry = false;
+  const std::int64_t give_up = sc.Now() + 200'000;
+  while (g.gameState != stShiftOver && sc.Now() < give_up) {
+    const bool fresh = g.itemX == 9000 && g.img_hardware.Top == 3360;
+    if (fresh && !was_fresh) {
+      ++throws;
+      log.kinds_thrown.insert(g.itemKind);
+      const PictureBox& builtin = g.itemKind == "CPU"   ? g.imgCPU
+                                  : g.itemKind == "RAM" ? g.imgRAM
+                                                        : g.imgGFX;
+      const bool broken = broken_kinds.count(g.itemKind) != 0;
+      const PictureRef& p = g.img_hardware.Picture;
+      const bool fits = broken ? p == builtin.Picture
+                               : (p && p->name == "\\img\\hardware\\obj_" +
+                                                      std::string(g.itemKind == "CPU"   ? "cpu"
+                                                                  : g.itemKind == "RAM" ? "ram"
+                                                                                        : "gfx") +
+                                                      ".gif");
+      if (!fits) log.wrong_pictures.push_back(g.itemKind + " (" + (p ? p->name : "none") + ")");
+    }
+    was_fresh = fresh;
+    if (g.tmr_vred.Enabled() && !was_angry) ++log.missed;
+    was_angry = g.tmr_vred.Enabled();
+
+    // Steer: to the box while carrying, back to the starting place otherwise. During the
+    // first throw and after six sorted items, to the far right, where the item passes too
+    // high to be caught: each sorted item puts a second on the clock, and a quick player
+    // could keep a shift going for ever.
+    const float target = g.itemCaught ? DropPlace(g) : throws <= 1 || log.sorted >= 6 ? 6200 : 600;
+    Steer(g, target, g.itemCaught && g.workerX == target);
+
+    if (was_dropped && !g.itemDropped && !g.tmr_vred.Enabled()) ++log.sorted;
+    was_dropped = g.itemDropped;
+    sc.host().Advance(1);
+  }
+  log.ended = g.gameState == stShiftOver;
+  return log;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(BadFiles, EveryDamagedFileStillGivesAWholeShift) {
+  for (const RuntimeFile& f : kFiles) {
+    for (const DamageCase& d : kDamages) {
+      SCOPED_TRACE(std::string(f.file) + ", " + d.what);
+      GameFolder folder;
+      folder.Spoil(f, d.damage);
+      Scenario sc(7, folder.root());
+      std::set<std::string> broken;
+      if (IsPicture(f)) broken.insert(f.kind);
+      const ShiftLog log = PlayShift(sc, broken);
+
+      EXPECT_TRUE(log.ended);
+      EXPECT_EQ(log.kinds_thrown, (std::set<std::string>{"CPU", "RAM", "GFX"}));
+      EXPECT_TRUE(log.wrong_pictures.empty()) << ::testing::PrintToString(log.wrong_pictures);
+      // Every cue was asked for, the spoiled one included.
+      EXPECT_GT(log.sorted, 0);
+      EXPECT_GT(log.missed, 0);
+      const std::vector<std::string> sounds = sc.host().PeekSounds();
+      for (const char* cue : {"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"}) {
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), cue), sounds.end()) << cue;
+      }
+
+      // One line, naming the spoiled file and why; the good files say nothing.
+      const std::vector<std::string> lines = Lines(sc.Errors());
+      ASSERT_EQ(lines.size(), 1u) << sc.Errors();
+      const std::string named = (folder.root() / f.file).string() + ": ";
+      const std::size_t at = lines[0].find(named);
+      ASSERT_NE(at, std::string::npos) << lines[0];
+      const std::string reason = lines[0].substr(at + named.size());
+      EXPECT_FALSE(reason.empty()) << lines[0];
+      if (IsPicture(f)) {
+        EXPECT_NE(reason.find(d.reason_has), std::string::npos) << lines[0];
+      }
+    }
+  }
+}
+
+TEST(BadFiles, AGameFolderWithNoFilesAtAllStillPlays) {
+  GameFolder folder;
+  for (const RuntimeFile& f : kFiles) folder.Spoil(f, Damage::kMissing);
+  Scenario sc(7, folder.root());
+  const ShiftLog log = PlayShift(sc, {"CPU", "RAM", "GFX"});
+  EXPECT_TRUE(log.ended);
+  EXPECT_EQ(log.kinds_thrown.size(), 3u);
+  EXPECT_TRUE(log.wrong_pictures.empty()) << ::testing::PrintToString(log.wrong_pictures);
+  EXPECT_GT(log.sorted, 0);
+
+  const std::vector<std::string> lines = Lines(sc.Errors());
+  EXPECT_EQ(lines.size(), 6u) << sc.Errors();
+  for (const RuntimeFile& f : kFiles) {
+    const std::string named = (folder.root() / f.file).string() + ": no such file";
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.find(named) != std::string::npos; }),
+        1)
+        << f.file << "\n"
+        << sc.Errors();
+  }
+}
+
+}  // namespace
+}  // namespace plontrik
