@@ -1,6 +1,8 @@
 #include "game/frm_game.h"
 
 #include <limits>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/embedded.h"
@@ -10,9 +12,15 @@ namespace plontrik {
 
 namespace {
 
-// A picture stored with the window's design, named after the object that holds it.
+// A picture stored with the window's design, named after the object that holds it. Pictures
+// never change, so each is decoded once per program however many windows are made (tests
+// and tools make many).
 PictureRef Design(const char* file, const char* object) {
-  PictureRef p = DecodePng(EmbeddedFile(file), object);
+  static std::mutex mutex;
+  static std::map<std::string, PictureRef> decoded;
+  const std::lock_guard lock(mutex);
+  PictureRef& p = decoded[object];
+  if (!p) p = DecodePng(EmbeddedFile(file), object);
   if (!p) throw std::runtime_error(std::string("design picture ") + file + " is not built in");
   return p;
 }
@@ -35,9 +43,12 @@ frmGame::frmGame(Host& host) : host_(host), surface_(Design("yard.png", "frmGame
   imgStartbox2 = Holder(Design("startbox2.png", "imgStartbox2"), 1560, -3720, false);
   imgVan = Holder(Design("van.png", "imgVan"), 8280, 2040, false);
   imgStartbox = Holder(Design("startbox.png", "imgStartbox"), 1560, -3720, false);
-  imgMorv_vred3_mask = Holder(Design("morv_vred3_mask.png", "imgMorv_vred3_mask"), 5640, 7560, false);
-  imgMorv_vred2_mask = Holder(Design("morv_vred2_mask.png", "imgMorv_vred2_mask"), 4080, 7560, false);
-  imgMorv_vred1_mask = Holder(Design("morv_vred1_mask.png", "imgMorv_vred1_mask"), 2760, 7560, false);
+  imgMorv_vred3_mask =
+      Holder(Design("morv_vred3_mask.png", "imgMorv_vred3_mask"), 5640, 7560, false);
+  imgMorv_vred2_mask =
+      Holder(Design("morv_vred2_mask.png", "imgMorv_vred2_mask"), 4080, 7560, false);
+  imgMorv_vred1_mask =
+      Holder(Design("morv_vred1_mask.png", "imgMorv_vred1_mask"), 2760, 7560, false);
   imgMorv_objekt_mask =
       Holder(Design("morv_objekt_mask.png", "imgMorv_objekt_mask"), 1320, 7560, false);
   imgMorv_grib_mask = Holder(Design("morv_grib_mask.png", "imgMorv_grib_mask"), 0, 7560, false);
@@ -111,8 +122,10 @@ void frmGame::Form_Load() {
 
 std::int32_t AddKroner(std::int32_t score, std::int32_t kroner) {
   const std::int64_t sum = std::int64_t{score} + kroner;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (sum > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(sum);
 }
 

@@ -82,8 +82,8 @@ GifResult DecodeGif(std::span<const std::uint8_t> bytes, std::string name) {
       return Refuse("damaged GIF (" + GifError(gif->Error) + ")");
     }
     const GifImageDesc& d = gif->Image;
-    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 ||
-        d.Left + d.Width > screen_w || d.Top + d.Height > screen_h) {
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left + d.Width > screen_w ||
+        d.Top + d.Height > screen_h) {
       return Refuse("the GIF's image lies outside its own canvas");
     }
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;

@@ -26,22 +26,35 @@ void Surface::PaintPicture(const PictureRef& picture, float x, float y, RasterOp
   if (pending_.size() > kMaxPending) Flatten();
 }
 
+void Surface::CopyBackground(Pixel* out) const {
+  // Cls brings back the background picture; a missing one leaves black.
+  if (background_ && background_->width == kWindowWidth && background_->height == kWindowHeight) {
+    std::copy(background_->pixels.begin(), background_->pixels.end(), out);
+  } else {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(kWindowWidth) * kWindowHeight, 0);
+    if (background_) Blit(out, kWindowWidth, kWindowHeight, *background_, 0, 0, SRCCOPY);
+  }
+}
+
 void Surface::Flatten() const {
   if (needs_clear_) {
-    // Cls brings back the background picture; a missing one leaves black.
-    if (background_ && background_->width == kWindowWidth &&
-        background_->height == kWindowHeight) {
-      std::copy(background_->pixels.begin(), background_->pixels.end(), pixels_.begin());
-    } else {
-      std::fill(pixels_.begin(), pixels_.end(), 0);
-      if (background_) Blit(pixels_.data(), kWindowWidth, kWindowHeight, *background_, 0, 0, SRCCOPY);
-    }
+    CopyBackground(pixels_.data());
     needs_clear_ = false;
   }
   for (const Paint& p : pending_) {
     Blit(pixels_.data(), kWindowWidth, kWindowHeight, *p.picture, p.x, p.y, p.op);
   }
   pending_.clear();
+}
+
+void Surface::RenderInto(Pixel* out) const {
+  if (needs_clear_) {
+    CopyBackground(out);
+  } else {
+    std::copy(pixels_.begin(), pixels_.end(), out);
+  }
+  for (const Paint& p : pending_)
+    Blit(out, kWindowWidth, kWindowHeight, *p.picture, p.x, p.y, p.op);
 }
 
 const std::vector<Pixel>& Surface::Pixels() const {

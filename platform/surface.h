@@ -21,6 +21,9 @@ class Surface {
 
   // The surface as 640 x 480 pixels, row by row.
   const std::vector<Pixel>& Pixels() const;
+  // Writes the same pixels into out (640 x 480) without settling them here first: a window
+  // that is composed every frame saves one copy of the whole frame.
+  void RenderInto(Pixel* out) const;
   // Changes whenever the surface may have changed.
   std::uint64_t Revision() const { return revision_; }
 
@@ -31,6 +34,7 @@ class Surface {
     RasterOp op;
   };
   void Flatten() const;
+  void CopyBackground(Pixel* out) const;
 
   PictureRef background_;
   mutable std::vector<Pixel> pixels_;

@@ -56,10 +56,7 @@ void DrawText(std::vector<Pixel>& out, const LayerText& t, int ox, int oy, Clip 
 
 void ComposeWindow(const WindowLayers& layers, TextRasterizer& text, std::vector<Pixel>& out) {
   out.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
-  if (layers.surface) {
-    const auto& s = layers.surface->Pixels();
-    std::copy(s.begin(), s.end(), out.begin());
-  }
+  if (layers.surface) layers.surface->RenderInto(out.data());
   for (const LayerImage& im : layers.images) {
     Blit(out.data(), kWindowWidth, kWindowHeight, *im.picture, im.x, im.y, SRCCOPY);
   }

@@ -81,6 +81,13 @@ const DamageCase kDamages[] = {
 
 bool IsPicture(const RuntimeFile& f) { return f.kind[0] != '\0'; }
 
+std::string GamePathOfKind(const std::string& kind) {
+  for (const RuntimeFile& f : kFiles) {
+    if (kind == f.kind) return f.game_path;
+  }
+  return "";
+}
+
 // The good run-time files of the build, copied to a fresh folder that is removed afterwards.
 class GameFolder {
  public:
@@ -179,17 +186,14 @@ ShiftLog PlayShift(Scenario& sc, const std::set<std::string>& broken_kinds) {
     if (fresh && !was_fresh) {
       ++throws;
       log.kinds_thrown.insert(g.itemKind);
+      // A spoiled file gives way to the built-in picture of the kind; a good one is used.
       const PictureBox& builtin = g.itemKind == "CPU"   ? g.imgCPU
                                   : g.itemKind == "RAM" ? g.imgRAM
                                                         : g.imgGFX;
-      const bool broken = broken_kinds.count(g.itemKind) != 0;
       const PictureRef& p = g.img_hardware.Picture;
-      const bool fits = broken ? p == builtin.Picture
-                               : (p && p->name == "\\img\\hardware\\obj_" +
-                                                      std::string(g.itemKind == "CPU"   ? "cpu"
-                                                                  : g.itemKind == "RAM" ? "ram"
-                                                                                        : "gfx") +
-                                                      ".gif");
+      const bool fits = broken_kinds.count(g.itemKind) != 0
+                            ? p == builtin.Picture
+                            : p && p->name == GamePathOfKind(g.itemKind);
       if (!fits) log.wrong_pictures.push_back(g.itemKind + " (" + (p ? p->name : "none") + ")");
     }
     was_fresh = fresh;

@@ -1,5 +1,6 @@
 // Hours of virtual play with random keys, checking after every tick what the rules promise
-// whatever the player does. Two virtual hours by default; the full day is
+// whatever the player does. Four virtual hours by default (about 2 s, or 25 s under the
+// sanitizers); the full day is
 //   PLONTRIK_SOAK_HOURS=24 build/tests/plontrik_tests --gtest_filter='Soak.*'
 // and PLONTRIK_SOAK_SEED replays a failing run.
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ long ResidentKb() {
 }
 
 // Why the state breaks a promise of the rules, or empty when it keeps them all.
-std::string Broken(const frmGame& g, std::int32_t score_before) {
+// `was_falling`: the item was falling before this tick, so this tick may be the one that
+// judges it at the box line.
+std::string Broken(const frmGame& g, std::int32_t score_before, bool was_falling) {
   std::ostringstream why;
   const std::int16_t s = g.gameState;
   if (s != stIntro && s != stChooseTime && s != stReady && s != stPlaying && s != stShiftOver) {
@@ -67,7 +70,7 @@ std::string Broken(const frmGame& g, std::int32_t score_before) {
   if (g.tmr_kast.Interval() < 5 || g.tmr_kast.Interval() > 25) {
     why << "flight interval " << g.tmr_kast.Interval() << "; ";
   }
-  if (g.itemDropped && g.img_hardware.Top > 5800) {
+  if ((g.itemDropped || was_falling) && g.img_hardware.Top > 5800) {
     why << "falling item at Top " << g.img_hardware.Top << "; ";
   }
   // Earnings move by one item's pay (5 to 25), a miss (-5), or start again at 0 on a new
@@ -80,7 +83,7 @@ std::string Broken(const frmGame& g, std::int32_t score_before) {
 }
 
 TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
-  const double hours = EnvNumber("PLONTRIK_SOAK_HOURS", 2);
+  const double hours = EnvNumber("PLONTRIK_SOAK_HOURS", 4);
   const auto seed = static_cast<std::uint64_t>(EnvNumber("PLONTRIK_SOAK_SEED", 20261213));
   SCOPED_TRACE("PLONTRIK_SOAK_SEED=" + std::to_string(seed) +
                " PLONTRIK_SOAK_HOURS=" + std::to_string(hours));
@@ -100,6 +103,7 @@ TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
   std::uint64_t ticks = sc.host().scheduler().TickCount();
   std::int32_t score = g.score;
   std::int16_t state = g.gameState;
+  bool falling = g.itemDropped;
   long shifts = 0;
   long sorted = 0;
   // Half the shifts are played well on top of the random keys, so that the throws speed up
@@ -122,13 +126,14 @@ TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
       }
     }
     if (skilled && sorted_this_shift < kSkilledSorts) testing::PlayWell(g);
-    sc.host().Advance(1);
-    ASSERT_FALSE(sc.host().Ended()) << "at " << sc.Now() << " ms";
-
-    if (sc.host().scheduler().TickCount() != ticks) {
+    // Step through the ticks of this millisecond one by one: the scheduler asks before each
+    // tick whether to stop, which is the moment to look at what the previous tick left.
+    std::string why;
+    auto check = [&] {
+      if (sc.host().scheduler().TickCount() == ticks) return sc.host().Ended();
       ticks = sc.host().scheduler().TickCount();
-      const std::string why = Broken(g, score);
-      ASSERT_TRUE(why.empty()) << why << "at " << sc.Now() << " ms\n" << sc.State().Dump();
+      why = Broken(g, score, falling);
+      if (!why.empty()) return true;
       if (g.gameState == stShiftOver && state != stShiftOver) ++shifts;
       if (g.score > score) ++sorted, ++sorted_this_shift;
       if (g.tmr_kast.Interval() < fastest_interval) fastest_interval = g.tmr_kast.Interval();
@@ -143,8 +148,13 @@ TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
       }
       score = g.score;
       state = g.gameState;
-      sc.host().TakeSounds();  // the headless host lists every cue; keep the list short
-    }
+      falling = g.itemDropped;
+      return sc.host().Ended();
+    };
+    sc.host().scheduler().RunUntil(sc.Now() + 1, check);
+    ASSERT_TRUE(why.empty()) << why << "at " << sc.Now() << " ms\n" << sc.State().Dump();
+    ASSERT_FALSE(sc.host().Ended()) << "at " << sc.Now() << " ms";
+    sc.host().TakeSounds();  // the headless host lists every cue; keep the list short
     if (ms == kHourMs) rss_first_hour = ResidentKb();
   }
 

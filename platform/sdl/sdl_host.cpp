@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <string_view>
 
@@ -25,6 +27,14 @@ std::int64_t MonotonicNs() {
 constexpr std::int64_t kBacklogLimitMs = 250;
 // The longest sleep, so that closing the window or a key never waits long.
 constexpr std::int64_t kMaxSleepMs = 10;
+// Frames go out at most once per display refresh; this one when the display does not say.
+constexpr int kFallbackRefreshHz = 60;
+// The rows of a frame are compared in bands of this height; each band sends one rectangle.
+constexpr int kBandRows = 16;
+// A changed frame waits at most this many refresh periods for a quiet moment between ticks.
+constexpr std::int64_t kMaxHeldFrames = 4;
+// A present costlier than this cannot be fitted between ticks anyway.
+constexpr std::int64_t kMaxPresentCostNs = 2'000'000;
 
 }  // namespace
 
@@ -32,6 +42,8 @@ SdlHost::SdlHost(std::filesystem::path app_path)
     : Host(std::move(app_path),
            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
       start_ns_(MonotonicNs()) {
+  // A sound file cut short is refused and named, rather than played up to the cut.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     Mix_AllocateChannels(1);
@@ -97,15 +109,16 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
 
 std::int64_t SdlHost::ElapsedMs() const { return (MonotonicNs() - start_ns_) / 1'000'000; }
 
-void SdlHost::SleepUntilMs(std::int64_t ms) const {
-  const std::int64_t at = start_ns_ + ms * 1'000'000;
+double SdlHost::RealMs() const { return static_cast<double>(MonotonicNs() - start_ns_) / 1e6; }
+
+void SdlHost::SleepUntilNs(std::int64_t at) const {
   timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
   // An absolute deadline: time spent in the handlers does not push the next tick back.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
 
-void SdlHost::Present(const WindowLayers& layers) {
+void SdlHost::Present(const WindowLayers& layers, bool whole) {
   ComposeWindow(layers, *text_, frame_);
   // The surface wraps frame_'s storage; composing keeps its size, so it stays in place, but a
   // move would otherwise show freed memory.
@@ -114,13 +127,42 @@ void SdlHost::Present(const WindowLayers& layers) {
     frame_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(
         frame_.data(), kWindowWidth, kWindowHeight, 32, kWindowWidth * 4, SDL_PIXELFORMAT_RGB888);
   }
+  // Only the parts that changed go to the window: in play that is the worker and the item,
+  // a few percent of the frame.
+  std::vector<SDL_Rect> rects;
+  if (whole || shown_.size() != frame_.size()) {
+    rects.push_back({0, 0, kWindowWidth, kWindowHeight});
+  } else {
+    for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
+      int x0 = kWindowWidth, x1 = -1;
+      const int y1 = std::min(y0 + kBandRows, kWindowHeight);
+      for (int y = y0; y < y1; ++y) {
+        const Pixel* a = frame_.data() + static_cast<std::size_t>(y) * kWindowWidth;
+        const Pixel* b = shown_.data() + static_cast<std::size_t>(y) * kWindowWidth;
+        if (std::equal(a, a + kWindowWidth, b)) continue;
+        int l = 0, r = kWindowWidth - 1;
+        while (a[l] == b[l]) ++l;
+        while (a[r] == b[r]) --r;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+      }
+      if (x1 >= x0) rects.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
+    }
+  }
+  if (rects.empty()) return;
   // Asked for anew each time: the driver may replace the window's surface.
   SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!frame_surface_ || !target ||
-      SDL_BlitSurface(frame_surface_, nullptr, target, nullptr) != 0 ||
-      SDL_UpdateWindowSurface(window_) != 0) {
-    WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
+  bool ok = frame_surface_ && target;
+  for (SDL_Rect r : rects) {
+    SDL_Rect to = r;
+    ok = ok && SDL_BlitSurface(frame_surface_, &r, target, &to) == 0;
   }
+  ok = ok &&
+       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+  if (!ok) WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
+  shown_ = frame_;
+  ++presents_;
+  if (on_present_) on_present_();
 }
 
 void SdlHost::ReleaseAllKeys(WindowClient& client) {
@@ -134,8 +176,17 @@ void SdlHost::ReleaseAllKeys(WindowClient& client) {
 void SdlHost::Run(WindowClient& client) {
   // Virtual time has stood still while the window opened; the clock starts counting now.
   start_ns_ = MonotonicNs() - scheduler().Now() * 1'000'000;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz =
+      (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+          ? mode.refresh_rate
+          : kFallbackRefreshHz;
+  refresh_ns_ = 1'000'000'000 / hz;
+
   WindowLayers shown;
-  bool must_present = true;
+  bool whole = true;
+  std::int64_t last_present = MonotonicNs() - refresh_ns_;
   while (!Ended()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -152,7 +203,7 @@ void SdlHost::Run(WindowClient& client) {
         }
       } else if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(client);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) whole = true;
       }
     }
 
@@ -161,16 +212,35 @@ void SdlHost::Run(WindowClient& client) {
     scheduler().RunUntil(now, [this] { return Ended(); });
     if (Ended()) return;
 
+    // A frame goes out when something changed, at most once per display refresh, and never
+    // when a tick is due before it would be done: the clock drives the game, not the display.
+    const auto due = scheduler().NextDue();
+    const std::int64_t due_ns = due ? start_ns_ + *due * 1'000'000 : INT64_MAX;
+    std::int64_t wake = start_ns_ + (now + kMaxSleepMs) * 1'000'000;
+    wake = std::min(wake, due_ns);
     WindowLayers layers = client.Layers();
-    if (must_present || !(layers == shown)) {
-      Present(layers);
-      shown = std::move(layers);
-      must_present = false;
+    if (whole || !(layers == shown)) {
+      const std::int64_t t = MonotonicNs();
+      const std::int64_t next_frame = last_present + refresh_ns_;
+      // A frame held back too long goes out anyway: a slow machine still sees the game.
+      const bool overdue = t - last_present > kMaxHeldFrames * refresh_ns_;
+      if (t >= next_frame && (overdue || due_ns - t > present_cost_ns_)) {
+        const bool partial = !whole;
+        Present(layers, whole);
+        if (partial) {
+          // A running average of twice the cost, as margin; whole frames (the first, after
+          // an expose) are rare and say nothing about the usual cost.
+          const std::int64_t cost = std::min((MonotonicNs() - t) * 2, kMaxPresentCostNs);
+          present_cost_ns_ += (cost - present_cost_ns_) / 8;
+        }
+        last_present = t;
+        shown = std::move(layers);
+        whole = false;
+      } else if (t < next_frame) {
+        wake = std::min(wake, next_frame);
+      }
     }
-
-    std::int64_t wake = now + kMaxSleepMs;
-    if (auto due = scheduler().NextDue()) wake = std::min(wake, *due);
-    SleepUntilMs(wake);
+    SleepUntilNs(wake);
   }
 }
 

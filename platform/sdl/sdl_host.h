@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,10 +34,19 @@ class SdlHost : public Host {
   void sndPlaySoundA(std::string_view game_path, unsigned flags) override;
   void Randomize() override;
 
+  // Real milliseconds on the scheduler's clock: the due time of a tick, compared with this
+  // inside its handler, is how late it came.
+  double RealMs() const;
+  // Frames sent to the window so far.
+  std::uint64_t Presents() const { return presents_; }
+  // Called after each frame has gone to the window (benchmarks time the first one).
+  void OnPresent(std::function<void()> observer) { on_present_ = std::move(observer); }
+
  private:
   std::int64_t ElapsedMs() const;
-  void SleepUntilMs(std::int64_t ms) const;
-  void Present(const WindowLayers& layers);
+  void SleepUntilNs(std::int64_t ns) const;
+  // Sends the window what changed since the last frame (everything when `whole`).
+  void Present(const WindowLayers& layers, bool whole);
   void ReleaseAllKeys(WindowClient& client);
 
   SDL_Window* window_ = nullptr;
@@ -44,7 +54,14 @@ class SdlHost : public Host {
   SDL_Surface* frame_surface_ = nullptr;
   std::unique_ptr<TtfText> text_;
   std::vector<Pixel> frame_;
+  // What the window shows now, to find what a new frame changes.
+  std::vector<Pixel> shown_;
   std::int64_t start_ns_ = 0;
+  std::int64_t refresh_ns_ = 0;
+  // What a present has been costing, so that one is never started just before a tick.
+  std::int64_t present_cost_ns_ = 0;
+  std::uint64_t presents_ = 0;
+  std::function<void()> on_present_;
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::int16_t> down_;

@@ -368,21 +368,30 @@ for _ in $(seq 200); do
 done
 [[ -n $other ]] || fail "xmessage did not open a window"
 # Right goes down, and a tenth of a second later another window takes the focus. Had the key
-# stayed down for the game, the worker would reach the right end within a second. On a machine
-# too busy to change the focus before he gets there, the attempt is made again from the left.
-for attempt in 1 2 3; do
+# stayed down for the game, the worker would reach the right end within a second. An attempt
+# tells nothing if he did not get going before the focus went (an anger sequence holds him
+# still for 0.9 s) or if he reached the end first (a busy machine); then it is made again.
+told=""
+for attempt in 1 2 3 4; do
   xdotool windowfocus --sync "$win"
-  if ((attempt > 1)); then walk_until Left le "$left_near" B_back_left; fi
+  shot B_before
+  x0=$(where B_before)
+  if ((x0 < 0 || x0 > right_near - 150)); then
+    walk_until Left le "$left_near" B_before
+    x0=$(where B_before)
+  fi
   xdotool keydown Right sleep 0.1 windowfocus --sync "$other"
   sleep 2
   shot B_focus_lost
   xdotool keyup Right
   x=$(where B_focus_lost)
-  ((x < right_near)) && break
-  note "game B: the worker reached the right end before the focus went (attempt $attempt)"
+  if ((x > x0 + 3 && x < right_near)); then
+    told=yes
+    break
+  fi
+  note "game B: attempt $attempt tells nothing: the worker went from $x0 to $x"
 done
-((x < right_near)) || fail "the worker walked on after the window lost the focus, or the machine is too busy to tell"
-((x > start_x + 10 || attempt > 1)) || fail "the worker never walked in game B ($x), so the focus check proves nothing"
+[[ -n $told ]] || fail "after 4 attempts the worker had either not walked with Right held or walked on to the end"
 sleep 1
 shot B_focus_later
 x2=$(where B_focus_later)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Speed figures of the game, each beside its baseline in the same run.
+#   bench/measure.sh [BUILD_DIR]   (a Release build with -DPLONTRIK_BENCH=ON; default build-bench)
+# Needs xvfb, xdotool and hyperfine; starts its own X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+tmp=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+# CPU seconds (user + system) a process has used.
+cpu_of() { awk '{ printf "%.2f", ($14 + $15) / 100 }' "/proc/$1/stat"; }
+# Percent of one core that process $1 uses over $2 seconds.
+cpu_over() {
+  local a b
+  a=$(cpu_of "$1"); sleep "$2"; b=$(cpu_of "$1")
+  awk -v a="$a" -v b="$b" -v s="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / s }'
+}
+window_of() { xdotool search --sync --name "^$1\$" | head -n 1; }
+
+echo "== 1. frame composition (Google Benchmark, CPU time)"
+"$build/bench/plontrik_frame_bench" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "_median"
+
+echo "== 2. timers in real time (20 s, four timers, frames presented as in play)"
+"$build/bench/plontrik_timer_bench" 20
+"$build/bench/plontrik_timer_bench" --shift
+
+echo "== 3. CPU, 10 s each, same run"
+"$build/bench/plontrik_naive_present" 14 &
+naive=$!
+sleep 2
+echo "naive full-frame present every 10 ms: $(cpu_over $naive 10) % of a core"
+wait $naive
+
+"$build/plontrik" &
+game=$!
+win=$(window_of Plontrik)
+sleep 1
+echo "game on the title panel: $(cpu_over $game 10) % of a core"
+xdotool key --window "$win" space; sleep 0.1
+xdotool key --window "$win" Return; sleep 0.1
+xdotool key --window "$win" space; sleep 0.3
+(
+  for _ in 1 2 3 4 5 6; do
+    xdotool keydown --window "$win" Right; sleep 1; xdotool keyup --window "$win" Right
+    xdotool key --window "$win" space
+    xdotool keydown --window "$win" Left; sleep 1; xdotool keyup --window "$win" Left
+  done
+) &
+keys=$!
+sleep 1
+echo "game playing (walking, items flying): $(cpu_over $game 10) % of a core"
+wait $keys || true
+echo "game peak resident memory: $(awk '/VmHWM/ { print $2 / 1024 " MB" }' /proc/$game/status)"
+kill $game; wait $game 2>/dev/null || true
+
+echo "== 4. start: exec to the first frame in the window, 10 runs"
+for i in $(seq 10); do
+  t0=$(date +%s%N)
+  t1=$("$build/bench/plontrik_startup_probe")
+  echo $(( (t1 - t0) / 1000000 ))
+done | sort -n | awk '{ v[NR] = $1 } END { printf "median %d ms (min %d, max %d)\n", (v[5] + v[6]) / 2, v[1], v[NR] }'
+
+echo "== 5. headless: a scripted five-minute shift"
+"$build/plontrik-sim" tests/scripts/five_minutes.sim > /dev/null
+hyperfine -N --warmup 2 --runs 10 "$build/plontrik-sim tests/scripts/five_minutes.sim" \
+  --export-json "$tmp/h.json" >/dev/null
+awk -F: '/"median"/ { gsub(/[ ,]/, "", $2); printf "median %.3f s for 300 s of play: %.0f times real time\n", $2, 300 / $2; exit }' "$tmp/h.json"

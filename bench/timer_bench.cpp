@@ -1,0 +1,123 @@
+// The real-clock loop of the window host: are the ticks on time while frames go out?
+//
+//   plontrik_timer_bench [SECONDS]   four timers (10, 5, 50, 1000 ms) with the worker walking
+//   plontrik_timer_bench --shift     a one-minute shift played by scripted keys
+//
+// Needs a display (Xvfb will do). Prints figures; asserts nothing.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/frm_game.h"
+#include "game/game_window.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace plontrik {
+namespace {
+
+struct Lateness {
+  const char* name;
+  int interval;
+  std::vector<double> ms;
+};
+
+void Report(Lateness& l, double seconds) {
+  std::sort(l.ms.begin(), l.ms.end());
+  const double nominal = seconds * 1000.0 / l.interval;
+  auto pct = [&](double p) {
+    return l.ms.empty() ? 0.0 : l.ms[static_cast<std::size_t>(p * (l.ms.size() - 1))];
+  };
+  std::printf("%-8s %6zu ticks / %6.0f nominal (%+.2f %%)  late p50 %.3f  p99 %.3f  max %.3f ms\n",
+              l.name, l.ms.size(), nominal, 100.0 * (l.ms.size() - nominal) / nominal, pct(0.5),
+              pct(0.99), l.ms.empty() ? 0.0 : l.ms.back());
+}
+
+int Timers(double seconds) {
+  SdlHost host(PLONTRIK_BUILD_DIR);
+  frmGame game(host);
+  game.Form_Load();
+  game.imgStartbox.Visible = false;
+  game.tmrSpil.SetEnabled(false);
+  if (!host.Open("Plontrik timer bench", nullptr)) return 1;
+
+  Timer t10{10, true}, t5{5, true}, t50{50, true}, t1000{1000, true};
+  Lateness l10{"10 ms", 10, {}}, l5{"5 ms", 5, {}}, l50{"50 ms", 50, {}},
+      l1000{"1000 ms", 1000, {}};
+  auto late = [&host](Lateness& l) { l.ms.push_back(host.RealMs() - host.scheduler().Now()); };
+  int step = 100;
+  // Play as it looks: the worker walks to and fro, a frame is drawn every main tick.
+  host.scheduler().Attach(t10, [&] {
+    late(l10);
+    if (game.workerX >= 6200 || game.workerX <= -200) step = -step;
+    game.workerX += static_cast<float>(step);
+    game.itemX = game.workerX + 800;
+    game.DrawScene();
+  });
+  host.scheduler().Attach(t5, [&] { late(l5); });
+  host.scheduler().Attach(t50, [&] { late(l50); });
+  host.scheduler().Attach(t1000, [&] {
+    late(l1000);
+    if (l1000.ms.size() >= static_cast<std::size_t>(seconds)) host.End();
+  });
+  GameWindow window(game);
+  host.Run(window);
+  for (Lateness* l : {&l10, &l5, &l50, &l1000}) Report(*l, seconds);
+  std::printf("frames presented: %llu\n", static_cast<unsigned long long>(host.Presents()));
+  return 0;
+}
+
+// A window client that types the start of a one-minute shift and times the shift.
+class ShiftPlayer : public WindowClient {
+ public:
+  ShiftPlayer(SdlHost& host, frmGame& game) : host_(host), game_(game), window_(game) {}
+  void KeyDown(std::int16_t code) override { window_.KeyDown(code); }
+  void KeyUp(std::int16_t code) override { window_.KeyUp(code); }
+  WindowLayers Layers() const override {
+    const double t = host_.RealMs();
+    static constexpr std::int16_t kKeys[] = {32, 40, 13, 32};
+    if (typed_ < 4 && t > 200.0 * (typed_ + 1)) {
+      game_.Form_KeyDown(kKeys[typed_], 0);
+      game_.Form_KeyUp(kKeys[typed_], 0);
+      ++typed_;
+    }
+    if (game_.gameState == stPlaying && start_ < 0) start_ = t;
+    if (game_.gameState == stShiftOver && end_ < 0) {
+      end_ = t;
+      host_.End();
+    }
+    return window_.Layers();
+  }
+  double Seconds() const { return (end_ - start_) / 1000.0; }
+
+ private:
+  SdlHost& host_;
+  frmGame& game_;
+  GameWindow window_;
+  mutable int typed_ = 0;
+  mutable double start_ = -1, end_ = -1;
+};
+
+int Shift() {
+  SdlHost host(PLONTRIK_BUILD_DIR);
+  frmGame game(host);
+  game.Form_Load();
+  if (!host.Open("Plontrik shift bench", nullptr)) return 1;
+  // The first throw is a processor at 150 twips per tick, which comes into the hands of the
+  // worker where he stands; he carries it all shift, so no miss shortens the clock.
+  host.random().Queue(0.1f);
+  host.random().Queue(0.7725f);
+  ShiftPlayer player(host, game);
+  host.Run(player);
+  std::printf("one-minute shift: play to closing state %.3f s of real time\n", player.Seconds());
+  return 0;
+}
+
+}  // namespace
+}  // namespace plontrik
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--shift") return plontrik::Shift();
+  return plontrik::Timers(argc > 1 ? std::atof(argv[1]) : 20.0);
+}
