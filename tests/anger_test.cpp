@@ -12,16 +12,12 @@ namespace plontrik {
 namespace {
 
 using testing::Scenario;
+using testing::WaitUntil;
 
 constexpr const char* kCpu = "0.1";
 constexpr const char* kRam = "0.5";
 constexpr const char* kSpeed100 = "0.4045";     // itemVX -100: lands at 3200, past the worker
 constexpr const char* kCaughtAt600 = "0.7725";  // itemVX -150: the worker at 600 catches it
-
-void WaitUntil(Scenario& sc, std::int64_t t) {
-  ASSERT_GE(t, sc.Now());
-  sc.Run("wait " + std::to_string(t - sc.Now()));
-}
 
 // Leaves the start panels with `minutes_down` Down presses; returns when play began.
 std::int64_t Start(Scenario& sc, const char* kind, const char* speed, int minutes_down = 0) {

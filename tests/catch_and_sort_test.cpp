@@ -13,6 +13,7 @@ namespace plontrik {
 namespace {
 
 using testing::Scenario;
+using testing::WaitUntil;
 
 // Draws that fix a throw: the kind is floor(x * 3), the leftward speed floor(y * 136 + 45).
 constexpr const char* kCpu = "0.1";
@@ -31,11 +32,6 @@ std::int64_t StartWithThrow(Scenario& sc, const char* kind, const char* speed) {
   sc.Run(std::string("random ") + kind + "\nrandom " + speed + "\ntap Space\nwait 10");
   EXPECT_EQ(sc.game().gameState, stPlaying);
   return sc.Now();
-}
-
-void WaitUntil(Scenario& sc, std::int64_t t) {
-  ASSERT_GE(t, sc.Now());
-  sc.Run("wait " + std::to_string(t - sc.Now()));
 }
 
 // When the n-th flight tick of a throw made at `start` has run (25 ms interval).

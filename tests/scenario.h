@@ -65,4 +65,10 @@ class Scenario {
   Sim sim_;
 };
 
+// Moves virtual time on to the moment t, which must not have passed.
+inline void WaitUntil(Scenario& sc, std::int64_t t) {
+  ASSERT_GE(t, sc.Now());
+  sc.Run("wait " + std::to_string(t - sc.Now()));
+}
+
 }  // namespace plontrik::testing

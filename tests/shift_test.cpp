@@ -12,6 +12,7 @@ namespace plontrik {
 namespace {
 
 using testing::Scenario;
+using testing::WaitUntil;
 
 constexpr const char* kCpu = "0.1";
 // itemVX -150: at flight tick 51 the item passes 1350, in reach of the worker at 600.
@@ -24,11 +25,6 @@ std::int64_t StartOneMinute(Scenario& sc) {
   sc.Run(std::string("random ") + kCpu + "\nrandom " + kCaughtAt600 + "\ntap Space\nwait 10");
   EXPECT_EQ(sc.game().gameState, stPlaying);
   return sc.Now();
-}
-
-void WaitUntil(Scenario& sc, std::int64_t t) {
-  ASSERT_GE(t, sc.Now());
-  sc.Run("wait " + std::to_string(t - sc.Now()));
 }
 
 // Ends a shift early by leaving nothing on the clock, and waits for the closing panel.
