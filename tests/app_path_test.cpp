@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "program.h"
 
 namespace plontrik {
 namespace {
@@ -120,33 +121,17 @@ TEST(AppPath, AnUnknownProgramFolderReadsNoFilesAtAll) {
   EXPECT_FALSE(host.AppFile("\\lyd\\kasse.wav").has_value());
 }
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs `program` from `cwd` on a script that starts a shift and throws a part (which loads a
 // picture from App.Path), capturing both streams.
-ProgramRun RunFrom(const fs::path& program, const fs::path& cwd, const fs::path& scratch,
-                   const std::string& args = "") {
+testing::ProgramRun RunFrom(const fs::path& program, const fs::path& cwd, const fs::path& scratch,
+                            const std::string& args = "") {
   const fs::path script = scratch / "script.txt";
   const fs::path err_file = scratch / "err.txt";
   std::ofstream(script) << "tap Space\nwait 10\ntap Enter\nwait 10\ntap Space\nwait 100\n"
                            "dump\n";
-  const std::string cmd = "cd '" + cwd.string() + "' && '" + program.string() + "' " + args + " '" +
-                          script.string() + "' 2>'" + err_file.string() + "'";
-  ProgramRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err_file);
-  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return r;
+  return testing::RunCommand("cd '" + cwd.string() + "' && '" + program.string() + "' " + args +
+                                 " '" + script.string() + "'",
+                             err_file);
 }
 
 // The real program, copied into an install-like tree and started from a folder that does hold
@@ -161,7 +146,7 @@ TEST(AppPath, AnInstalledProgramFindsItsShareFolderWhereverItIsStarted) {
 
   // No run-time files anywhere near the program: one line naming the folders tried, then the
   // game plays on and the missing part picture is reported by name.
-  ProgramRun bare = RunFrom(bin / "plontrik-sim", build, tree.root());
+  testing::ProgramRun bare = RunFrom(bin / "plontrik-sim", build, tree.root());
   EXPECT_EQ(bare.code, 0) << bare.err;
   EXPECT_NE(bare.out.find("\"gameState\":3"), std::string::npos) << bare.out;
   std::size_t tried = bare.err.find("no run-time files");
@@ -170,8 +155,8 @@ TEST(AppPath, AnInstalledProgramFindsItsShareFolderWhereverItIsStarted) {
   EXPECT_NE(bare.err.find((bin / "img").string()), std::string::npos) << bare.err;
 
   // --app-path names the folder outright: nothing to complain about.
-  ProgramRun given = RunFrom(bin / "plontrik-sim", tree.root(), tree.root(),
-                             "--app-path '" + build.string() + "'");
+  testing::ProgramRun given = RunFrom(bin / "plontrik-sim", tree.root(), tree.root(),
+                                      "--app-path '" + build.string() + "'");
   EXPECT_EQ(given.code, 0) << given.err;
   EXPECT_EQ(given.err, "");
 
@@ -180,7 +165,7 @@ TEST(AppPath, AnInstalledProgramFindsItsShareFolderWhereverItIsStarted) {
   fs::create_directories(share);
   fs::copy(build / "img", share / "img", fs::copy_options::recursive);
   fs::copy(build / "lyd", share / "lyd", fs::copy_options::recursive);
-  ProgramRun installed = RunFrom(bin / "plontrik-sim", build, tree.root());
+  testing::ProgramRun installed = RunFrom(bin / "plontrik-sim", build, tree.root());
   EXPECT_EQ(installed.code, 0) << installed.err;
   EXPECT_EQ(installed.err, "");
   EXPECT_NE(installed.out.find("\"gameState\":3"), std::string::npos) << installed.out;

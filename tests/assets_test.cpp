@@ -16,12 +16,12 @@ TEST(Assets, DesignPicturesHaveTheirSizes) {
     int w, h;
   };
   const Case cases[] = {
-      {"yard.png", 640, 480},      {"morv_grib.png", 120, 220},   {"morv_objekt.png", 120, 220},
-      {"morv_vred1.png", 120, 220}, {"morv_vred2.png", 120, 220},  {"morv_vred3.png", 120, 220},
-      {"van.png", 100, 280},       {"kasse_cpu.png", 146, 123},   {"kasse_ram.png", 146, 123},
-      {"kasse_gfx.png", 146, 123}, {"cpu.png", 60, 60},           {"ram.png", 80, 25},
-      {"gfx.png", 70, 40},         {"startbox.png", 470, 270},    {"startbox2.png", 470, 270},
-      {"startbox3.png", 470, 270}, {"afslutbox.png", 470, 270},   {"icon32.png", 32, 32},
+      {"yard.png", 640, 480},       {"morv_grib.png", 120, 220},  {"morv_objekt.png", 120, 220},
+      {"morv_vred1.png", 120, 220}, {"morv_vred2.png", 120, 220}, {"morv_vred3.png", 120, 220},
+      {"van.png", 100, 280},        {"kasse_cpu.png", 146, 123},  {"kasse_ram.png", 146, 123},
+      {"kasse_gfx.png", 146, 123},  {"cpu.png", 60, 60},          {"ram.png", 80, 25},
+      {"gfx.png", 70, 40},          {"startbox.png", 470, 270},   {"startbox2.png", 470, 270},
+      {"startbox3.png", 470, 270},  {"afslutbox.png", 470, 270},  {"icon32.png", 32, 32},
       {"icon64.png", 64, 64},
   };
   for (const Case& c : cases) {
@@ -35,8 +35,8 @@ TEST(Assets, DesignPicturesHaveTheirSizes) {
 // The mask is white exactly where the sprite is not pure white, so painting the mask with OR
 // and the sprite with AND shows the figure in its own colours over an untouched background.
 TEST(Assets, EverySpriteMatchesItsMaskPixelForPixel) {
-  for (const char* name : {"morv_grib", "morv_objekt", "morv_vred1", "morv_vred2", "morv_vred3",
-                           "van"}) {
+  for (const char* name :
+       {"morv_grib", "morv_objekt", "morv_vred1", "morv_vred2", "morv_vred3", "van"}) {
     const PictureRef sprite = Built(std::string(name) + ".png");
     const PictureRef mask = Built(std::string(name) + "_mask.png");
     ASSERT_TRUE(sprite && mask) << name;
@@ -81,7 +81,9 @@ TEST(Assets, ItemPicturesStandOnPureWhiteAndTheFilesMatchTheBuiltInOnes) {
   }
 }
 
-TEST(Assets, TheLabelFontIsBuiltIn) { EXPECT_GT(EmbeddedFile("LeagueSpartan-Bold.otf").size(), 10000u); }
+TEST(Assets, TheLabelFontIsBuiltIn) {
+  EXPECT_GT(EmbeddedFile("LeagueSpartan-Bold.otf").size(), 10000u);
+}
 
 }  // namespace
 }  // namespace plontrik

@@ -1,9 +1,9 @@
+#include "platform/gif.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-
-#include "platform/gif.h"
 
 namespace plontrik {
 namespace {
@@ -29,7 +29,8 @@ TEST(Gif, RefusesWhatIsNotAUsablePicture) {
   ASSERT_GT(good.size(), 40u);
   std::vector<std::uint8_t> huge = good;
   huge[6] = 0x30, huge[7] = 0x75, huge[8] = 0x30, huge[9] = 0x75;  // 30000 x 30000
-  std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<std::uint8_t> truncated(good.begin(),
+                                      good.begin() + static_cast<long>(good.size() / 2));
   std::vector<std::uint8_t> noise(300);
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 151 + 7);
   const std::vector<std::uint8_t> png_magic = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -1,9 +1,9 @@
+#include "platform/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/scheduler.h"
 
 namespace plontrik {
 namespace {
@@ -34,17 +34,21 @@ TEST(Scheduler, TimerChangesFollowTheRules) {
     std::vector<std::string> ticks_15_to_60;
   };
   const Case cases[] = {
-      {"enabling an enabled timer changes nothing", [](Clock& c) { c.a.SetEnabled(true); },
+      {"enabling an enabled timer changes nothing",
+       [](Clock& c) { c.a.SetEnabled(true); },
        {"a@20", "a@30", "a@40", "a@50", "a@60"}},
-      {"off and on again starts a new count", [](Clock& c) {
+      {"off and on again starts a new count",
+       [](Clock& c) {
          c.a.SetEnabled(false);
          c.a.SetEnabled(true);
        },
        {"a@25", "a@35", "a@45", "a@55"}},
       {"setting Interval starts a new count, even to the same value",
-       [](Clock& c) { c.a.SetInterval(10); }, {"a@25", "a@35", "a@45", "a@55"}},
+       [](Clock& c) { c.a.SetInterval(10); },
+       {"a@25", "a@35", "a@45", "a@55"}},
       {"a disabled timer never ticks", [](Clock& c) { c.a.SetEnabled(false); }, {}},
-      {"ticks due together run in attach order", [](Clock& c) {
+      {"ticks due together run in attach order",
+       [](Clock& c) {
          c.a.SetEnabled(false);
          c.a.SetInterval(25);
          c.a.SetEnabled(true);

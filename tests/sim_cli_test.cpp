@@ -6,37 +6,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "program.h"
 #include "tools/plontrik-sim/json.h"
 
 namespace plontrik {
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
+using Result = testing::ProgramRun;
 
 // Runs the sim on a script with extra arguments, capturing both streams.
 Result RunSim(const std::string& script, const std::string& args = "") {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("plontrik-sim-test-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("plontrik-sim-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto script_file = dir / "script.txt";
-  const auto err_file = dir / "err.txt";
   std::ofstream(script_file) << script;
-  const std::string cmd = std::string(PLONTRIK_SIM) + " " + args + " " + script_file.string() +
-                          " 2>" + err_file.string();
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err_file);
-  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Result r = testing::RunCommand(
+      std::string(PLONTRIK_SIM) + " " + args + " " + script_file.string(), dir / "err.txt");
   std::filesystem::remove_all(dir);
   return r;
 }
@@ -62,13 +48,39 @@ TEST(SimCli, DumpHasExactlyTheDocumentedKeys) {
   ASSERT_EQ(lines.size(), 1u);
   std::vector<std::string> keys;
   for (const auto& [k, v] : lines[0].object) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "t", "ended", "keyHeld", "keyPressed", "itemCaught", "itemDropped",
-                      "workerX", "workerY", "moveStep", "minWorkerX", "maxWorkerX", "gameState",
-                      "kindRoll", "itemVX", "itemVY", "itemX", "angerCycles", "angerFrame",
-                      "clockMinutes", "clockSeconds", "sortedSinceSpeedUp", "speedUpEvery",
-                      "score", "itemKind", "img_hardware", "imgMorv", "imgMorvmask", "panels",
-                      "lblTid", "lblPoints", "lblFinalScore", "timers", "sounds"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"t",
+                                            "ended",
+                                            "keyHeld",
+                                            "keyPressed",
+                                            "itemCaught",
+                                            "itemDropped",
+                                            "workerX",
+                                            "workerY",
+                                            "moveStep",
+                                            "minWorkerX",
+                                            "maxWorkerX",
+                                            "gameState",
+                                            "kindRoll",
+                                            "itemVX",
+                                            "itemVY",
+                                            "itemX",
+                                            "angerCycles",
+                                            "angerFrame",
+                                            "clockMinutes",
+                                            "clockSeconds",
+                                            "sortedSinceSpeedUp",
+                                            "speedUpEvery",
+                                            "score",
+                                            "itemKind",
+                                            "img_hardware",
+                                            "imgMorv",
+                                            "imgMorvmask",
+                                            "panels",
+                                            "lblTid",
+                                            "lblPoints",
+                                            "lblFinalScore",
+                                            "timers",
+                                            "sounds"}));
 }
 
 TEST(SimCli, AScriptedStartWithQueuedRandomValues) {
@@ -138,7 +150,8 @@ TEST(SimCli, WithoutTheRunTimeFilesTheGamePlaysOnAndSaysWhichFilesFailedOnce) {
   // The processor's file is missing, so the built-in picture of a processor stands in.
   EXPECT_EQ(lines[0].Find("img_hardware.Picture")->string, "imgCPU");
   EXPECT_EQ(lines[0].Find("itemKind")->string, "CPU");
-  const std::string cpu_line = "cannot load picture " + (empty / "img/hardware/obj_cpu.gif").string();
+  const std::string cpu_line =
+      "cannot load picture " + (empty / "img/hardware/obj_cpu.gif").string();
   const auto first = r.err.find(cpu_line);
   EXPECT_NE(first, std::string::npos) << r.err;
   EXPECT_EQ(r.err.find(cpu_line, first + 1), std::string::npos) << "named twice: " << r.err;
