@@ -11,7 +11,8 @@ void frmGame::ItemSorted() {
 
   score = AddKroner(score, 30 - tmr_kast.Interval());
 
-  if (tmr_kast.Interval() > 5) sortedSinceSpeedUp = static_cast<std::int16_t>(sortedSinceSpeedUp + 1);
+  if (tmr_kast.Interval() > 5)
+    sortedSinceSpeedUp = static_cast<std::int16_t>(sortedSinceSpeedUp + 1);
   if (sortedSinceSpeedUp == speedUpEvery) {
     tmr_kast.SetInterval(tmr_kast.Interval() - 1);
     sortedSinceSpeedUp = 0;

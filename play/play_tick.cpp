@@ -4,10 +4,10 @@ namespace plontrik {
 
 namespace {
 constexpr int kSpace = 32, kLeft = 37, kRight = 39;
-constexpr float kCarryTop = 3600;   // the item's Top in the worker's hands
-constexpr float kCarryOffset = 800; // the item's x in the hands, from workerX
-constexpr float kFallStep = 40;     // twips per play tick
-constexpr float kBoxLine = 5800;    // a falling item is judged here
+constexpr float kCarryTop = 3600;    // the item's Top in the worker's hands
+constexpr float kCarryOffset = 800;  // the item's x in the hands, from workerX
+constexpr float kFallStep = 40;      // twips per play tick
+constexpr float kBoxLine = 5800;     // a falling item is judged here
 
 // The whole width of the item lies within the box, both edges included.
 bool InBox(const PictureBox& box, float x, float top, float width) {

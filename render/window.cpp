@@ -15,8 +15,12 @@ LayerText TextOf(const Label& l, bool centred) {
 }
 
 LayerBox BoxOf(const FramedBox& b, const Label& l) {
-  LayerBox box{TwipsToPixels(b.Left), TwipsToPixels(b.Top), TwipsToPixels(b.Width),
-               TwipsToPixels(b.Height), l.Visible, TextOf(l, false)};
+  LayerBox box{TwipsToPixels(b.Left),
+               TwipsToPixels(b.Top),
+               TwipsToPixels(b.Width),
+               TwipsToPixels(b.Height),
+               l.Visible,
+               TextOf(l, false)};
   return box;
 }
 
@@ -28,8 +32,8 @@ WindowLayers frmGame::Layers() const {
   w.surface_revision = surface_.Revision();
   // Shown objects, painted from the bottom of the stack up. Picture stores are never shown.
   const PictureBox* const holders[] = {
-      &imgRAM,       &imgGFX,      &imgCPU,       &imgKasse_cpu, &imgKasse_ram, &imgKasse_gfx,
-      &imgStartbox,  &imgStartbox2, &imgStartbox3, &imgAfslutbox,
+      &imgRAM,       &imgGFX,      &imgCPU,       &imgKasse_cpu, &imgKasse_ram,
+      &imgKasse_gfx, &imgStartbox, &imgStartbox2, &imgStartbox3, &imgAfslutbox,
   };
   for (const PictureBox* h : holders) {
     if (h->Visible && h->Picture) {

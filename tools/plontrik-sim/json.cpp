@@ -70,11 +70,21 @@ void DumpString(const std::string& s, std::string& out) {
   out += '"';
   for (const char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -90,11 +100,16 @@ void DumpString(const std::string& s, std::string& out) {
 
 void DumpTo(const Json& j, std::string& out) {
   switch (j.kind) {
-    case Json::Kind::kNull: out += "null"; break;
-    case Json::Kind::kBool: out += j.boolean ? "true" : "false"; break;
+    case Json::Kind::kNull:
+      out += "null";
+      break;
+    case Json::Kind::kBool:
+      out += j.boolean ? "true" : "false";
+      break;
     case Json::Kind::kNumber: {
       char buf[32];
-      if (std::isfinite(j.number) && j.number == std::trunc(j.number) && std::fabs(j.number) < 1e15) {
+      if (std::isfinite(j.number) && j.number == std::trunc(j.number) &&
+          std::fabs(j.number) < 1e15) {
         std::snprintf(buf, sizeof buf, "%.0f", j.number);
       } else {
         std::snprintf(buf, sizeof buf, "%.9g", j.number);
@@ -102,7 +117,9 @@ void DumpTo(const Json& j, std::string& out) {
       out += buf;
       break;
     }
-    case Json::Kind::kString: DumpString(j.string, out); break;
+    case Json::Kind::kString:
+      DumpString(j.string, out);
+      break;
     case Json::Kind::kArray: {
       out += '[';
       for (std::size_t i = 0; i < j.array.size(); ++i) {
@@ -139,7 +156,9 @@ class Parser {
 
  private:
   void Space() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
+    while (at_ < s_.size() &&
+           (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
+      ++at_;
   }
   bool Word(std::string_view w) {
     if (s_.substr(at_, w.size()) != w) return false;
@@ -229,24 +248,44 @@ class Parser {
       if (at_ >= s_.size()) return std::nullopt;
       const char e = s_[at_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           if (at_ + 4 > s_.size()) return std::nullopt;
           unsigned cp = 0;
           for (int i = 0; i < 4; ++i) {
             const char h = s_[at_++];
             cp <<= 4;
-            if (h >= '0' && h <= '9') cp |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') cp |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') cp |= static_cast<unsigned>(h - 'A' + 10);
-            else return std::nullopt;
+            if (h >= '0' && h <= '9')
+              cp |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+              cp |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+              cp |= static_cast<unsigned>(h - 'A' + 10);
+            else
+              return std::nullopt;
           }
           // Enough for our captions: the Basic Multilingual Plane as UTF-8.
           if (cp < 0x80) {
@@ -261,7 +300,8 @@ class Parser {
           }
           break;
         }
-        default: return std::nullopt;
+        default:
+          return std::nullopt;
       }
     }
     return std::nullopt;
@@ -304,12 +344,18 @@ std::string Json::Dump() const {
 bool Json::operator==(const Json& other) const {
   if (kind != other.kind) return false;
   switch (kind) {
-    case Kind::kNull: return true;
-    case Kind::kBool: return boolean == other.boolean;
-    case Kind::kNumber: return number == other.number;
-    case Kind::kString: return string == other.string;
-    case Kind::kArray: return array == other.array;
-    case Kind::kObject: return object == other.object;
+    case Kind::kNull:
+      return true;
+    case Kind::kBool:
+      return boolean == other.boolean;
+    case Kind::kNumber:
+      return number == other.number;
+    case Kind::kString:
+      return string == other.string;
+    case Kind::kArray:
+      return array == other.array;
+    case Kind::kObject:
+      return object == other.object;
   }
   return false;
 }

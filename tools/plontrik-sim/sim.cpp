@@ -85,7 +85,8 @@ std::optional<std::int16_t> ParseKey(std::string_view word) {
 
 Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err)
     : host_(std::move(app_path), seed), out_(out), err_(err) {
-  host_.SetWarningSink([this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
+  host_.SetWarningSink(
+      [this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
   game_ = std::make_unique<frmGame>(host_);
   game_->Form_Load();
 }
@@ -202,7 +203,8 @@ std::optional<int> Sim::RunLine(std::string_view line, int number) {
       if (!in || !in.eof()) x = -1;
     }
     const float f = static_cast<float>(x);
-    if (!(x >= 0 && f < 1.0f)) return Bad(number, "random takes a number from 0 up to (not including) 1");
+    if (!(x >= 0 && f < 1.0f))
+      return Bad(number, "random takes a number from 0 up to (not including) 1");
     if (!host_.Ended()) host_.random().Queue(f);
     return std::nullopt;
   }
