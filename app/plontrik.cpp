@@ -4,9 +4,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/embedded.h"
+#include "platform/built_in.h"
 #include "platform/host.h"
-#include "platform/png.h"
 #include "platform/sdl/sdl_host.h"
 
 int main(int argc, char** /*argv*/) {
@@ -19,7 +18,7 @@ int main(int argc, char** /*argv*/) {
     plontrik::frmGame game(host);
     // The game is set up before the window shows, as a player would expect.
     game.Form_Load();
-    if (!host.Open("Plontrik", plontrik::DecodePng(plontrik::EmbeddedFile("icon64.png"), "icon"))) {
+    if (!host.Open("Plontrik", plontrik::BuiltInPicture("icon64.png", "icon"))) {
       return 1;
     }
     plontrik::GameWindow window(game);

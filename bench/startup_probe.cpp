@@ -6,15 +6,14 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/embedded.h"
-#include "platform/png.h"
+#include "platform/built_in.h"
 #include "platform/sdl/sdl_host.h"
 
 int main() {
   plontrik::SdlHost host(PLONTRIK_BUILD_DIR);
   plontrik::frmGame game(host);
   game.Form_Load();
-  if (!host.Open("Plontrik", plontrik::DecodePng(plontrik::EmbeddedFile("icon64.png"), "icon"))) {
+  if (!host.Open("Plontrik", plontrik::BuiltInPicture("icon64.png", "icon"))) {
     return 1;
   }
   host.OnPresent([&host] {

@@ -5,22 +5,21 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/embedded.h"
-#include "platform/png.h"
+#include "platform/built_in.h"
 
 namespace plontrik {
 
 namespace {
 
 // A picture stored with the window's design, named after the object that holds it. Pictures
-// never change, so each is decoded once per program however many windows are made (tests
+// never change, so each is unpacked once per program however many windows are made (tests
 // and tools make many).
 PictureRef Design(const char* file, const char* object) {
   static std::mutex mutex;
   static std::map<std::string, PictureRef> decoded;
   const std::lock_guard lock(mutex);
   PictureRef& p = decoded[object];
-  if (!p) p = DecodePng(EmbeddedFile(file), object);
+  if (!p) p = BuiltInPicture(file, object);
   if (!p) throw std::runtime_error(std::string("design picture ") + file + " is not built in");
   return p;
 }

@@ -1,6 +1,7 @@
 // The pictures built into the game and the item files beside it.
 #include <gtest/gtest.h>
 
+#include "platform/built_in.h"
 #include "platform/embedded.h"
 #include "platform/gif.h"
 #include "platform/png.h"
@@ -8,7 +9,7 @@
 namespace plontrik {
 namespace {
 
-PictureRef Built(const std::string& file) { return DecodePng(EmbeddedFile(file), file); }
+PictureRef Built(const std::string& file) { return BuiltInPicture(file, file); }
 
 TEST(Assets, DesignPicturesHaveTheirSizes) {
   struct Case {
