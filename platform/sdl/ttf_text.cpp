@@ -14,8 +14,9 @@ namespace {
 constexpr const char* kLabelFont = "LeagueSpartan-Bold.otf";
 // Label sizes are points on a 96-dpi screen, as the window's design assumes.
 constexpr unsigned kDpi = 96;
-// A cache that outgrew this is cleared; captions repeat, so it refills with what is in use.
-constexpr std::size_t kMaxCached = 512;
+// A cache that outgrew this is cleared and refills with what is in use. The clock shows a new
+// caption every second, so a large cache would only hold old times for long.
+constexpr std::size_t kMaxCached = 64;
 }  // namespace
 
 struct TtfText::Fonts {
