@@ -21,6 +21,7 @@ int main(int argc, char** /*argv*/) {
     if (!host.Open("Plontrik", plontrik::BuiltInPicture("icon64.png", "icon"))) {
       return 1;
     }
+    host.Preload({"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"}, {14, 18, 20});
     plontrik::GameWindow window(game);
     host.Run(window);
   } catch (const std::exception& e) {

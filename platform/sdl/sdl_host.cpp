@@ -244,8 +244,7 @@ void SdlHost::Run(WindowClient& client) {
   }
 }
 
-void SdlHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {
-  if (!audio_) return;
+Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
   const std::string key(game_path);
   auto it = chunks_.find(key);
   if (it == chunks_.end()) {
@@ -258,9 +257,25 @@ void SdlHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {
     }
     it = chunks_.emplace(key, chunk).first;
   }
+  return it->second;
+}
+
+void SdlHost::Preload(std::initializer_list<std::string_view> cues,
+                      std::initializer_list<float> sizes) {
+  if (audio_) {
+    for (std::string_view cue : cues) Cue(cue);
+  }
+  if (text_) {
+    for (float size : sizes) text_->Render("0", size);
+  }
+}
+
+void SdlHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {
+  if (!audio_) return;
+  Mix_Chunk* chunk = Cue(game_path);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.
   Mix_HaltChannel(0);
-  if (it->second) Mix_PlayChannel(0, it->second, 0);
+  if (chunk) Mix_PlayChannel(0, chunk, 0);
 }
 
 void SdlHost::Randomize() {

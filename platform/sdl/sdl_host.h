@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,9 @@ class SdlHost : public Host {
   void Run(WindowClient& client);
 
   void sndPlaySoundA(std::string_view game_path, unsigned flags) override;
+  // Loads cues and label sizes ahead, so that their first use in play costs no disk read,
+  // no conversion and no font loading in the middle of a tick.
+  void Preload(std::initializer_list<std::string_view> cues, std::initializer_list<float> sizes);
   void Randomize() override;
 
   // Real milliseconds on the scheduler's clock: the due time of a tick, compared with this
@@ -48,6 +52,7 @@ class SdlHost : public Host {
   // Sends the window what changed since the last frame (everything when `whole`).
   void Present(const WindowLayers& layers, bool whole);
   void ReleaseAllKeys(WindowClient& client);
+  Mix_Chunk* Cue(std::string_view game_path);
 
   SDL_Window* window_ = nullptr;
   // frame_ seen as an SDL surface, blitted to the window's own surface.
