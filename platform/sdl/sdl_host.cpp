@@ -236,6 +236,13 @@ void SdlHost::Run(WindowClient& client) {
         last_present = t;
         shown = std::move(layers);
         whole = false;
+        if (presents_ == 1) {
+          // The first frame is up; now there is time for what play will need.
+          if (audio_) {
+            for (const std::string& cue : preload_cues_) Cue(cue);
+          }
+          for (float size : preload_sizes_) text_->Render("0", size);
+        }
       } else if (t < next_frame) {
         wake = std::min(wake, next_frame);
       }
@@ -262,12 +269,8 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
 
 void SdlHost::Preload(std::initializer_list<std::string_view> cues,
                       std::initializer_list<float> sizes) {
-  if (audio_) {
-    for (std::string_view cue : cues) Cue(cue);
-  }
-  if (text_) {
-    for (float size : sizes) text_->Render("0", size);
-  }
+  preload_cues_.assign(cues.begin(), cues.end());
+  preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 
 void SdlHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {

@@ -33,8 +33,8 @@ class SdlHost : public Host {
   void Run(WindowClient& client);
 
   void sndPlaySoundA(std::string_view game_path, unsigned flags) override;
-  // Loads cues and label sizes ahead, so that their first use in play costs no disk read,
-  // no conversion and no font loading in the middle of a tick.
+  // Loads cues and label sizes ahead, right after the first frame is shown, so that their
+  // first use in play costs no disk read, no conversion and no font loading in a tick.
   void Preload(std::initializer_list<std::string_view> cues, std::initializer_list<float> sizes);
   void Randomize() override;
 
@@ -67,6 +67,8 @@ class SdlHost : public Host {
   std::int64_t present_cost_ns_ = 0;
   std::uint64_t presents_ = 0;
   std::function<void()> on_present_;
+  std::vector<std::string> preload_cues_;
+  std::vector<float> preload_sizes_;
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::int16_t> down_;
