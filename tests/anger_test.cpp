@@ -14,10 +14,10 @@ namespace {
 using testing::Scenario;
 using testing::WaitUntil;
 
-constexpr const char* kCpu = "0.1";
-constexpr const char* kRam = "0.5";
-constexpr const char* kSpeed100 = "0.4045";     // itemVX -100: lands at 3200, past the worker
-constexpr const char* kCaughtAt600 = "0.7725";  // itemVX -150: the worker at 600 catches it
+using testing::kCaughtAt600;
+using testing::kCpu;
+using testing::kRam;
+using testing::kSpeed100;
 
 // Leaves the start panels with `minutes_down` Down presses; returns when play began.
 std::int64_t Start(Scenario& sc, const char* kind, const char* speed, int minutes_down = 0) {

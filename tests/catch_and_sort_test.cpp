@@ -15,11 +15,10 @@ namespace {
 using testing::Scenario;
 using testing::WaitUntil;
 
-// Draws that fix a throw: the kind is floor(x * 3), the leftward speed floor(y * 136 + 45).
-constexpr const char* kCpu = "0.1";
-constexpr const char* kRam = "0.5";
-constexpr const char* kGfx = "0.9";
-constexpr const char* kSpeed100 = "0.4045";  // itemVX -100
+using testing::kCpu;
+using testing::kGfx;
+using testing::kRam;
+using testing::kSpeed100;
 
 const char* KindDraw(const std::string& kind) {
   return kind == "CPU" ? kCpu : kind == "RAM" ? kRam : kGfx;

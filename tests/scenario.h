@@ -65,6 +65,15 @@ class Scenario {
   Sim sim_;
 };
 
+// Queued draws that fix a throw: the kind is floor(x * 3), the leftward speed
+// floor(y * 136 + 45).
+constexpr const char* kCpu = "0.1";
+constexpr const char* kRam = "0.5";
+constexpr const char* kGfx = "0.9";
+constexpr const char* kSpeed100 = "0.4045";  // itemVX -100: lands at 3200, past the worker
+// itemVX -150: at flight tick 51 the item passes 1350, in reach of the worker at 600.
+constexpr const char* kCaughtAt600 = "0.7725";
+
 // Moves virtual time on to the moment t, which must not have passed.
 inline void WaitUntil(Scenario& sc, std::int64_t t) {
   ASSERT_GE(t, sc.Now());

@@ -14,9 +14,8 @@ namespace {
 using testing::Scenario;
 using testing::WaitUntil;
 
-constexpr const char* kCpu = "0.1";
-// itemVX -150: at flight tick 51 the item passes 1350, in reach of the worker at 600.
-constexpr const char* kCaughtAt600 = "0.7725";
+using testing::kCaughtAt600;
+using testing::kCpu;
 
 // Title, one minute down to 1, Enter, Space; the first throw is a CPU that the worker, who
 // does not move, catches and carries. Returns the moment play began.
