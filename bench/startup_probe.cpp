@@ -16,7 +16,7 @@ int main() {
   if (!host.Open("Plontrik", plontrik::BuiltInPicture("icon64.png", "icon"))) {
     return 1;
   }
-  host.OnPresent([&host] {
+  host.OnPresent([&host](double, double) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     std::printf("%lld\n", static_cast<long long>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec);

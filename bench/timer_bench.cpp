@@ -1,13 +1,19 @@
 // The real-clock loop of the window host: are the ticks on time while frames go out?
 //
-//   plontrik_timer_bench [SECONDS]   four timers (10, 5, 50, 1000 ms) with the worker walking
+//   plontrik_timer_bench [SECONDS]   four timers (10, 5, 50, 1000 ms) with the worker walking,
+//                                    beside a bare 5 ms sleep loop on its own thread: what
+//                                    this machine lets any program reach in the same seconds
 //   plontrik_timer_bench --shift     a one-minute shift played by scripted keys
 //
 // Needs a display (Xvfb will do). Prints figures; asserts nothing.
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/frm_game.h"
@@ -21,9 +27,22 @@ struct Lateness {
   const char* name;
   int interval;
   std::vector<double> ms;
+  // Ticks later than 1 ms: [due, handled] on the real clock.
+  std::vector<std::pair<double, double>> late;
 };
 
-void Report(Lateness& l, double seconds) {
+// When each frame was being sent to the window.
+using Spans = std::vector<std::pair<double, double>>;
+
+void Report(Lateness& l, double seconds, const Spans& presents) {
+  // A late tick either waited on a frame being sent, or on the processor (sleep wake-up,
+  // another process running).
+  std::size_t behind_present = 0;
+  for (auto [due, at] : l.late) {
+    auto it = std::lower_bound(presents.begin(), presents.end(), std::pair{due, 0.0},
+                               [](auto a, auto b) { return a.second < b.first; });
+    if (it != presents.end() && it->first < at) ++behind_present;
+  }
   std::sort(l.ms.begin(), l.ms.end());
   const double nominal = seconds * 1000.0 / l.interval;
   auto pct = [&](double p) {
@@ -32,6 +51,45 @@ void Report(Lateness& l, double seconds) {
   std::printf("%-8s %6zu ticks / %6.0f nominal (%+.2f %%)  late p50 %.3f  p99 %.3f  max %.3f ms\n",
               l.name, l.ms.size(), nominal, 100.0 * (l.ms.size() - nominal) / nominal, pct(0.5),
               pct(0.99), l.ms.empty() ? 0.0 : l.ms.back());
+  if (l.late.empty()) return;
+  if (presents.empty()) {
+    std::printf("         %zu ticks over 1 ms late\n", l.late.size());
+  } else {
+    std::printf("         %zu ticks over 1 ms late, %zu of them behind a frame being sent\n",
+                l.late.size(), behind_present);
+  }
+}
+
+void ReportPresents(Spans presents) {
+  std::vector<double> ms;
+  for (auto [began, ended] : presents) ms.push_back(ended - began);
+  std::sort(ms.begin(), ms.end());
+  if (ms.empty()) return;
+  std::printf("frames presented: %zu, sending took p50 %.3f  p99 %.3f  max %.3f ms\n", ms.size(),
+              ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * (ms.size() - 1))], ms.back());
+}
+
+// The floor: a loop that does nothing but sleep to absolute 5 ms deadlines. Any lateness it
+// sees comes from the machine (wake-up latency, the processor taken away), not from the game.
+void BareSleepLoop(const std::atomic<bool>& stop, Lateness& l) {
+  auto ms_of = [](const timespec& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  timespec t0{};
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  const std::int64_t start = std::int64_t{t0.tv_sec} * 1'000'000'000 + t0.tv_nsec;
+  for (std::int64_t i = 1; !stop; ++i) {
+    const std::int64_t ns = start + i * 5'000'000;
+    const timespec at{static_cast<time_t>(ns / 1'000'000'000),
+                      static_cast<long>(ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double late = ms_of(now) - ms_of(at);
+    l.ms.push_back(late);
+    if (late > 1.0) l.late.emplace_back(ms_of(at), ms_of(now));
+  }
 }
 
 int Timers(double seconds) {
@@ -43,9 +101,16 @@ int Timers(double seconds) {
   if (!host.Open("Plontrik timer bench", nullptr)) return 1;
 
   Timer t10{10, true}, t5{5, true}, t50{50, true}, t1000{1000, true};
-  Lateness l10{"10 ms", 10, {}}, l5{"5 ms", 5, {}}, l50{"50 ms", 50, {}},
-      l1000{"1000 ms", 1000, {}};
-  auto late = [&host](Lateness& l) { l.ms.push_back(host.RealMs() - host.scheduler().Now()); };
+  Lateness l10{"10 ms", 10, {}, {}}, l5{"5 ms", 5, {}, {}}, l50{"50 ms", 50, {}, {}},
+      l1000{"1000 ms", 1000, {}, {}};
+  auto late = [&host](Lateness& l) {
+    const double now = host.RealMs();
+    const double due = static_cast<double>(host.scheduler().Now());
+    l.ms.push_back(now - due);
+    if (now - due > 1.0) l.late.emplace_back(due, now);
+  };
+  Spans presents;
+  host.OnPresent([&presents](double began, double ended) { presents.emplace_back(began, ended); });
   int step = 100;
   // Play as it looks: the worker walks to and fro, a frame is drawn every main tick.
   host.scheduler().Attach(t10, [&] {
@@ -62,9 +127,16 @@ int Timers(double seconds) {
     if (l1000.ms.size() >= static_cast<std::size_t>(seconds)) host.End();
   });
   GameWindow window(game);
+  Lateness bare{"bare 5 ms", 5, {}, {}};
+  std::atomic<bool> stop{false};
+  std::thread floor([&] { BareSleepLoop(stop, bare); });
   host.Run(window);
-  for (Lateness* l : {&l10, &l5, &l50, &l1000}) Report(*l, seconds);
-  std::printf("frames presented: %llu\n", static_cast<unsigned long long>(host.Presents()));
+  stop = true;
+  floor.join();
+  for (Lateness* l : {&l10, &l5, &l50, &l1000}) Report(*l, seconds, presents);
+  std::printf("beside them, the same seconds on this machine:\n");
+  Report(bare, seconds, {});
+  ReportPresents(presents);
   return 0;
 }
 

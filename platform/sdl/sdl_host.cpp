@@ -119,6 +119,7 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
 }
 
 void SdlHost::Present(const WindowLayers& layers, bool whole) {
+  const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
   // The surface wraps frame_'s storage; composing keeps its size, so it stays in place, but a
   // move would otherwise show freed memory.
@@ -162,7 +163,7 @@ void SdlHost::Present(const WindowLayers& layers, bool whole) {
   if (!ok) WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
   shown_ = frame_;
   ++presents_;
-  if (on_present_) on_present_();
+  if (on_present_) on_present_(began, RealMs());
 }
 
 void SdlHost::ReleaseAllKeys(WindowClient& client) {
@@ -174,8 +175,6 @@ void SdlHost::ReleaseAllKeys(WindowClient& client) {
 }
 
 void SdlHost::Run(WindowClient& client) {
-  // Virtual time has stood still while the window opened; the clock starts counting now.
-  start_ns_ = MonotonicNs() - scheduler().Now() * 1'000'000;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int hz =
@@ -184,9 +183,20 @@ void SdlHost::Run(WindowClient& client) {
           : kFallbackRefreshHz;
   refresh_ns_ = 1'000'000'000 / hz;
 
-  WindowLayers shown;
-  bool whole = true;
-  std::int64_t last_present = MonotonicNs() - refresh_ns_;
+  // The first frame costs far more than the others (the server maps the window, the label
+  // font is opened), and so does loading what play will need; both happen before the clock
+  // starts, so no tick waits on them.
+  WindowLayers shown = client.Layers();
+  Present(shown, true);
+  if (Ended()) return;
+  if (audio_) {
+    for (const std::string& cue : preload_cues_) Cue(cue);
+  }
+  for (float size : preload_sizes_) text_->Render("0", size);
+  bool whole = false;
+  std::int64_t last_present = MonotonicNs();
+  // Virtual time has stood still while the window opened; the clock starts counting now.
+  start_ns_ = last_present - scheduler().Now() * 1'000'000;
   while (!Ended()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -236,13 +246,6 @@ void SdlHost::Run(WindowClient& client) {
         last_present = t;
         shown = std::move(layers);
         whole = false;
-        if (presents_ == 1) {
-          // The first frame is up; now there is time for what play will need.
-          if (audio_) {
-            for (const std::string& cue : preload_cues_) Cue(cue);
-          }
-          for (float size : preload_sizes_) text_->Render("0", size);
-        }
       } else if (t < next_frame) {
         wake = std::min(wake, next_frame);
       }

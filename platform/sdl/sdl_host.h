@@ -43,8 +43,11 @@ class SdlHost : public Host {
   double RealMs() const;
   // Frames sent to the window so far.
   std::uint64_t Presents() const { return presents_; }
-  // Called after each frame has gone to the window (benchmarks time the first one).
-  void OnPresent(std::function<void()> observer) { on_present_ = std::move(observer); }
+  // Called after each frame has gone to the window, with when its sending began and ended on
+  // the RealMs clock (benchmarks time the first frame, and tell late ticks that waited on one).
+  void OnPresent(std::function<void(double began_ms, double ended_ms)> observer) {
+    on_present_ = std::move(observer);
+  }
 
  private:
   std::int64_t ElapsedMs() const;
@@ -66,7 +69,7 @@ class SdlHost : public Host {
   // What a present has been costing, so that one is never started just before a tick.
   std::int64_t present_cost_ns_ = 0;
   std::uint64_t presents_ = 0;
-  std::function<void()> on_present_;
+  std::function<void(double, double)> on_present_;
   std::vector<std::string> preload_cues_;
   std::vector<float> preload_sizes_;
   bool audio_ = false;
