@@ -60,13 +60,19 @@ void Report(Lateness& l, double seconds, const Spans& presents) {
   }
 }
 
-void ReportPresents(Spans presents) {
+void ReportPresents(const Spans& presents) {
+  if (presents.size() < 2) return;
+  // The first frame goes out before the clock starts (the server maps the window then), so it
+  // delays no tick and is told apart from the frames of play.
   std::vector<double> ms;
   for (auto [began, ended] : presents) ms.push_back(ended - began);
+  const double first = ms.front();
+  ms.erase(ms.begin());
   std::sort(ms.begin(), ms.end());
-  if (ms.empty()) return;
-  std::printf("frames presented: %zu, sending took p50 %.3f  p99 %.3f  max %.3f ms\n", ms.size(),
-              ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * (ms.size() - 1))], ms.back());
+  std::printf(
+      "first frame %.3f ms; %zu frames in play, sending took p50 %.3f  p99 %.3f  max %.3f ms\n",
+      first, ms.size(), ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * (ms.size() - 1))],
+      ms.back());
 }
 
 // The floor: a loop that does nothing but sleep to absolute 5 ms deadlines. Any lateness it
@@ -120,16 +126,20 @@ int Timers(double seconds) {
     game.itemX = game.workerX + 800;
     game.DrawScene();
   });
-  host.scheduler().Attach(t5, [&] { late(l5); });
+  Lateness bare{"bare 5 ms", 5, {}, {}};
+  std::atomic<bool> stop{false};
+  std::thread floor;
+  host.scheduler().Attach(t5, [&] {
+    late(l5);
+    // The floor runs over the same seconds as the ticks, from the first one on.
+    if (!floor.joinable()) floor = std::thread([&] { BareSleepLoop(stop, bare); });
+  });
   host.scheduler().Attach(t50, [&] { late(l50); });
   host.scheduler().Attach(t1000, [&] {
     late(l1000);
     if (l1000.ms.size() >= static_cast<std::size_t>(seconds)) host.End();
   });
   GameWindow window(game);
-  Lateness bare{"bare 5 ms", 5, {}, {}};
-  std::atomic<bool> stop{false};
-  std::thread floor([&] { BareSleepLoop(stop, bare); });
   host.Run(window);
   stop = true;
   floor.join();
