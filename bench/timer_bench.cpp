@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,7 +89,7 @@ void BareSleepLoop(const std::atomic<bool>& stop, Lateness& l) {
     const std::int64_t ns = start + i * 5'000'000;
     const timespec at{static_cast<time_t>(ns / 1'000'000'000),
                       static_cast<long>(ns % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -2,7 +2,6 @@
 // ../share/plontrik in an install, never from the working folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,37 +12,14 @@
 
 #include "platform/host.h"
 #include "program.h"
+#include "temp_tree.h"
 
 namespace plontrik {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temp folder, removed with the object.
-class TempTree {
- public:
-  explicit TempTree(const std::string& name)
-      : root_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
-  const fs::path& root() const { return root_; }
-  // Writes a small file, creating the folders above it.
-  void Touch(const fs::path& relative) const {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << "x";
-  }
-
- private:
-  fs::path root_;
-};
+using testing::TempTree;
 
 int Lines(const std::string& text) {
   int n = 0;

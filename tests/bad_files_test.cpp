@@ -2,7 +2,6 @@
 // whole shift; a picture that cannot be read gives way to the built-in one of the same kind,
 // a sound that cannot be read plays nothing, and each failing file is named once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include "player.h"
 #include "scenario.h"
+#include "temp_tree.h"
 
 namespace plontrik {
 namespace {
@@ -91,27 +91,17 @@ std::string GamePathOfKind(const std::string& kind) {
 // The good run-time files of the build, copied to a fresh folder that is removed afterwards.
 class GameFolder {
  public:
-  GameFolder() {
-    static int count = 0;
-    root_ = fs::temp_directory_path() /
-            ("plontrik-bad-files-" + std::to_string(getpid()) + "-" + std::to_string(++count));
-    fs::remove_all(root_);
+  GameFolder() : tree_("plontrik-bad-files-" + std::to_string(++count_)) {
     for (const RuntimeFile& f : kFiles) {
-      fs::create_directories((root_ / f.file).parent_path());
-      fs::copy_file(fs::path(PLONTRIK_BUILD_DIR) / f.file, root_ / f.file);
+      fs::create_directories((root() / f.file).parent_path());
+      fs::copy_file(fs::path(PLONTRIK_BUILD_DIR) / f.file, root() / f.file);
     }
   }
-  ~GameFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  GameFolder(const GameFolder&) = delete;
-  GameFolder& operator=(const GameFolder&) = delete;
 
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return tree_.root(); }
 
   void Spoil(const RuntimeFile& f, Damage damage) const {
-    const fs::path file = root_ / f.file;
+    const fs::path file = root() / f.file;
     const Bytes good = ReadAll(file);
     const fs::path build = PLONTRIK_BUILD_DIR;
     switch (damage) {
@@ -147,7 +137,8 @@ class GameFolder {
   }
 
  private:
-  fs::path root_;
+  static inline int count_ = 0;
+  testing::TempTree tree_;
 };
 
 // What a whole shift played by the autopilot below saw.

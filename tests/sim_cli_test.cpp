@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "program.h"
+#include "temp_tree.h"
 #include "tools/plontrik-sim/json.h"
 
 namespace plontrik {
@@ -16,15 +17,11 @@ using Result = testing::ProgramRun;
 
 // Runs the sim on a script with extra arguments, capturing both streams.
 Result RunSim(const std::string& script, const std::string& args = "") {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("plontrik-sim-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto script_file = dir / "script.txt";
+  const testing::TempTree dir("plontrik-sim-test");
+  const auto script_file = dir.root() / "script.txt";
   std::ofstream(script_file) << script;
-  Result r = testing::RunCommand(
-      std::string(PLONTRIK_SIM) + " " + args + " " + script_file.string(), dir / "err.txt");
-  std::filesystem::remove_all(dir);
-  return r;
+  return testing::RunCommand(std::string(PLONTRIK_SIM) + " " + args + " " + script_file.string(),
+                             dir.root() / "err.txt");
 }
 
 std::vector<Json> Lines(const std::string& out) {
@@ -137,8 +134,8 @@ TEST(SimCli, UntilThatIsNotReachedExitsOne) {
 }
 
 TEST(SimCli, WithoutTheRunTimeFilesTheGamePlaysOnAndSaysWhichFilesFailedOnce) {
-  const auto empty = std::filesystem::temp_directory_path() / "plontrik-empty-app";
-  std::filesystem::create_directories(empty);
+  const testing::TempTree empty_app("plontrik-empty-app");
+  const auto& empty = empty_app.root();
   const Result r = RunSim(
       // Two processors at the slowest speed: the first lands out of reach and angers him.
       "random 0\nrandom 0\nrandom 0\nrandom 0\n"
