@@ -19,6 +19,7 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace plontrik {
@@ -157,9 +158,10 @@ class ShiftPlayer : public WindowClient {
   ShiftPlayer(SdlHost& host, frmGame& game) : host_(host), game_(game), window_(game) {}
   void KeyDown(std::int16_t code) override { window_.KeyDown(code); }
   void KeyUp(std::int16_t code) override { window_.KeyUp(code); }
+  void KeyRelease(std::int16_t code) override { window_.KeyRelease(code); }
   WindowLayers Layers() const override {
     const double t = host_.RealMs();
-    static constexpr std::int16_t kKeys[] = {32, 40, 13, 32};
+    static constexpr std::int16_t kKeys[] = {vk::Space, vk::Down, vk::Enter, vk::Space};
     if (typed_ < 4 && t > 200.0 * (typed_ + 1)) {
       game_.Form_KeyDown(kKeys[typed_], 0);
       game_.Form_KeyUp(kKeys[typed_], 0);

@@ -36,6 +36,8 @@ class frmGame {
   void Form_Load();
   void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
   void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift);
+  // A key let go by the host rather than the player: no longer held, and no latch set.
+  void ReleaseKey(std::int16_t KeyCode);
 
   // ---- Timer handlers ----
   void tmrSpil_Timer();   // game/screen_flow.cpp: the main tick
@@ -126,9 +128,10 @@ class frmGame {
   void PaintPicture(const PictureRef& p, float x, float y, RasterOp op = SRCCOPY) {
     surface_.PaintPicture(p, x, y, op);
   }
-  void PlayCue(const char* game_path) { host_.sndPlaySoundA(game_path, kSndAsyncNoDefault); }
-
-  static constexpr unsigned kSndAsyncNoDefault = 1 | 2;
+  // The game's sound call. The host always plays a cue in the background and never a default
+  // sound in place of a missing file, which is exactly what these flags ask for.
+  static constexpr unsigned SND_ASYNC = 1, SND_NODEFAULT = 2;
+  void sndPlaySoundA(const char* game_path, unsigned /*flags*/) { host_.PlayCue(game_path); }
 
   Host& host_;
   Surface surface_;

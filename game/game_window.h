@@ -10,6 +10,7 @@ class GameWindow : public WindowClient {
   explicit GameWindow(frmGame& game) : game_(game) {}
   void KeyDown(std::int16_t code) override { game_.Form_KeyDown(code, 0); }
   void KeyUp(std::int16_t code) override { game_.Form_KeyUp(code, 0); }
+  void KeyRelease(std::int16_t code) override { game_.ReleaseKey(code); }
   WindowLayers Layers() const override { return game_.Layers(); }
 
  private:

@@ -16,4 +16,8 @@ void frmGame::Form_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
   if (HasSlot(KeyCode)) keyPressed[static_cast<std::size_t>(KeyCode)] = true;
 }
 
+void frmGame::ReleaseKey(std::int16_t KeyCode) {
+  if (HasSlot(KeyCode)) keyHeld[static_cast<std::size_t>(KeyCode)] = false;
+}
+
 }  // namespace plontrik

@@ -1,48 +1,45 @@
 #include "game/frm_game.h"
+#include "platform/key_codes.h"
 
 namespace plontrik {
 
-namespace {
-constexpr int kEnter = 13, kSpace = 32, kUp = 38, kDown = 40, kJ = 74, kN = 78;
-}  // namespace
-
 void frmGame::tmrSpil_Timer() {
   if (gameState == stIntro) {
-    if (keyPressed[kSpace]) {
+    if (keyPressed[vk::Space]) {
       imgStartbox.Visible = false;
       gameState = stChooseTime;
       imgStartbox2.Visible = true;
-      keyPressed[kSpace] = false;
+      keyPressed[vk::Space] = false;
     }
   } else if (gameState == stChooseTime) {
-    if (keyPressed[kEnter]) {
+    if (keyPressed[vk::Enter]) {
       imgStartbox2.Visible = false;
       gameState = stReady;
       imgStartbox3.Visible = true;
       speedUpEvery = clockMinutes;
       // The Space latch, not Enter's: the controls panel waits for a fresh Space, and the
       // Enter latch stays set until the shift ends.
-      keyPressed[kSpace] = false;
-    } else if (keyPressed[kUp]) {
+      keyPressed[vk::Space] = false;
+    } else if (keyPressed[vk::Up]) {
       if (clockMinutes < 5) {
         clockMinutes = static_cast<std::int16_t>(clockMinutes + 1);
         ShowClock();
       }
-      keyPressed[kUp] = false;
-    } else if (keyPressed[kDown]) {
+      keyPressed[vk::Up] = false;
+    } else if (keyPressed[vk::Down]) {
       if (clockMinutes > 1) {
         clockMinutes = static_cast<std::int16_t>(clockMinutes - 1);
         ShowClock();
       }
-      keyPressed[kDown] = false;
+      keyPressed[vk::Down] = false;
     }
   } else if (gameState == stReady) {
-    if (keyPressed[kSpace]) {
+    if (keyPressed[vk::Space]) {
       imgStartbox3.Visible = false;
       gameState = stPlaying;
       tmrTid.SetEnabled(true);
       tmr_kast.SetEnabled(true);
-      keyPressed[kSpace] = false;
+      keyPressed[vk::Space] = false;
       NewThrow();
     }
   } else if (gameState == stShiftOver) {
@@ -55,12 +52,12 @@ void frmGame::tmrSpil_Timer() {
     lblFinalScore.Caption = ScoreText(score);
     lblFinalScore.FontSize = score < 1000 ? 20 : 14;
     lblFinalScore.Visible = true;
-    if (keyPressed[kJ]) {
+    if (keyPressed[vk::J]) {
       imgAfslutbox.Visible = false;
       score = 0;
       lblFinalScore.Visible = false;
       Form_Load();
-    } else if (keyPressed[kN]) {
+    } else if (keyPressed[vk::N]) {
       host_.End();
     }
   } else {

@@ -40,7 +40,7 @@ class Host {
 
   // Starts a cue under App.Path at once and returns; a new cue cuts off one still playing,
   // a missing file plays nothing.
-  virtual void sndPlaySoundA(std::string_view game_path, unsigned flags) = 0;
+  virtual void PlayCue(std::string_view game_path) = 0;
 
   // Re-seeds the random source from the host's clock.
   virtual void Randomize() = 0;

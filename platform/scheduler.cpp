@@ -4,6 +4,10 @@
 
 namespace plontrik {
 
+Timer::~Timer() {
+  if (scheduler_) scheduler_->Detach(*this);
+}
+
 void Timer::Restart() {
   if (scheduler_) due_ = scheduler_->Now() + interval_;
 }
@@ -19,11 +23,23 @@ void Timer::SetInterval(int ms) {
   Restart();
 }
 
+Scheduler::~Scheduler() {
+  for (Timer* t : timers_) t->scheduler_ = nullptr;
+}
+
 void Scheduler::Attach(Timer& timer, std::function<void()> handler) {
+  if (timer.scheduler_) timer.scheduler_->Detach(timer);
   timer.scheduler_ = this;
   timer.handler_ = std::move(handler);
   timer.Restart();
   timers_.push_back(&timer);
+}
+
+void Scheduler::Detach(Timer& timer) {
+  if (timer.scheduler_ != this) return;
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end());
+  timer.scheduler_ = nullptr;
+  timer.handler_ = nullptr;
 }
 
 Timer* Scheduler::Earliest() const {

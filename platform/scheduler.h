@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,9 @@ class Scheduler;
 class Timer {
  public:
   Timer(int interval, bool enabled) : interval_(interval), enabled_(enabled) {}
+  // A timer leaves its scheduler when it goes, so a scheduler never calls a handler whose
+  // owner is gone.
+  ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
@@ -39,8 +43,19 @@ class Timer {
 // Ticks due at the same moment run in the order the timers were attached.
 class Scheduler {
  public:
-  // Attaches a timer; an enabled one starts counting from Now().
+  Scheduler() = default;
+  // Timers that outlive their scheduler are left detached, never pointing at it.
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Attaches a timer; an enabled one starts counting from Now(). A timer attached elsewhere
+  // (or here) before is moved, so it never ticks twice.
   void Attach(Timer& timer, std::function<void()> handler);
+  // Detaches a timer: it ticks no more. Detaching one that is not attached does nothing.
+  void Detach(Timer& timer);
+  // Timers attached now.
+  std::size_t TimerCount() const { return timers_.size(); }
 
   // Milliseconds: the due time of the tick being handled, else the time last advanced to.
   std::int64_t Now() const { return now_; }

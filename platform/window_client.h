@@ -12,6 +12,9 @@ class WindowClient {
   // Windows virtual key codes.
   virtual void KeyDown(std::int16_t code) = 0;
   virtual void KeyUp(std::int16_t code) = 0;
+  // A key the host let go for the player (the window lost the focus, a device went away): it
+  // is no longer held, but the player did not release it, so it counts as no key press.
+  virtual void KeyRelease(std::int16_t code) = 0;
   virtual WindowLayers Layers() const = 0;
 };
 

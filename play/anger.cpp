@@ -6,7 +6,7 @@ void frmGame::tmr_vred_Timer() {
   tmrSpil.SetEnabled(false);
 
   // The counter is still 0 through the whole first cycle, so the cue starts three times.
-  if (angerCycles == 0) PlayCue("\\lyd\\argh.wav");
+  if (angerCycles == 0) sndPlaySoundA("\\lyd\\argh.wav", SND_ASYNC | SND_NODEFAULT);
 
   if (angerFrame == 1) {
     imgMorv.Picture = imgMorv_vred1.Picture;

@@ -3,7 +3,7 @@
 namespace plontrik {
 
 void frmGame::ItemSorted() {
-  PlayCue("\\lyd\\kasse.wav");
+  sndPlaySoundA("\\lyd\\kasse.wav", SND_ASYNC | SND_NODEFAULT);
   itemDropped = false;
 
   clockSeconds = static_cast<std::int16_t>(clockSeconds + 1);

@@ -1,9 +1,9 @@
 #include "game/frm_game.h"
+#include "platform/key_codes.h"
 
 namespace plontrik {
 
 namespace {
-constexpr int kSpace = 32, kLeft = 37, kRight = 39;
 constexpr float kCarryTop = 3600;    // the item's Top in the worker's hands
 constexpr float kCarryOffset = 800;  // the item's x in the hands, from workerX
 constexpr float kFallStep = 40;      // twips per play tick
@@ -16,9 +16,9 @@ bool InBox(const PictureBox& box, float x, float top, float width) {
 }  // namespace
 
 void frmGame::PlayTick() {
-  if (keyHeld[kLeft]) {
+  if (keyHeld[vk::Left]) {
     workerX = workerX - static_cast<float>(moveStep);
-  } else if (keyHeld[kRight]) {
+  } else if (keyHeld[vk::Right]) {
     workerX = workerX + static_cast<float>(moveStep);
   }
   if (workerX < minWorkerX) {
@@ -30,7 +30,7 @@ void frmGame::PlayTick() {
   if (itemCaught) {
     img_hardware.Top = kCarryTop;
     itemX = workerX + kCarryOffset;
-    if (keyHeld[kSpace]) {
+    if (keyHeld[vk::Space]) {
       itemDropped = true;
       itemCaught = false;
     }

@@ -1,4 +1,5 @@
 #include "game/frm_game.h"
+#include "platform/key_codes.h"
 
 namespace plontrik {
 
@@ -11,11 +12,11 @@ void frmGame::tmrTid_Timer() {
       clockSeconds = 0;
       // A release that ended during play (every drop leaves a Space) must not act on the
       // closing panel or, after J, on the start panels.
-      keyPressed[13] = false;
-      keyPressed[32] = false;
-      keyPressed[74] = false;
-      keyPressed[78] = false;
-      PlayCue("\\lyd\\ching.wav");
+      keyPressed[vk::Enter] = false;
+      keyPressed[vk::Space] = false;
+      keyPressed[vk::J] = false;
+      keyPressed[vk::N] = false;
+      sndPlaySoundA("\\lyd\\ching.wav", SND_ASYNC | SND_NODEFAULT);
       gameState = stShiftOver;
       return;
     }

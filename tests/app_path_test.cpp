@@ -91,7 +91,7 @@ TEST(AppPath, AnUnknownProgramFolderReadsNoFilesAtAll) {
   // An empty App.Path must not turn into paths relative to the working folder.
   struct NullHost : Host {
     NullHost() : Host(fs::path(), 1) {}
-    void sndPlaySoundA(std::string_view, unsigned) override {}
+    void PlayCue(std::string_view) override {}
     void Randomize() override {}
   } host;
   EXPECT_FALSE(host.AppFile("\\lyd\\kasse.wav").has_value());

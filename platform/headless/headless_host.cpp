@@ -7,7 +7,7 @@ namespace plontrik {
 HeadlessHost::HeadlessHost(std::filesystem::path app_path, std::uint64_t seed)
     : Host(std::move(app_path), seed) {}
 
-void HeadlessHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {
+void HeadlessHost::PlayCue(std::string_view game_path) {
   std::string key(game_path);
   sounds_.push_back(key);
   if (checked_[key]) return;

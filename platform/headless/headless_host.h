@@ -15,7 +15,7 @@ class HeadlessHost : public Host {
  public:
   HeadlessHost(std::filesystem::path app_path, std::uint64_t seed);
 
-  void sndPlaySoundA(std::string_view game_path, unsigned flags) override;
+  void PlayCue(std::string_view game_path) override;
   // The clock that re-seeds the random source is the virtual one.
   void Randomize() override;
 

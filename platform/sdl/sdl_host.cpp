@@ -171,7 +171,7 @@ void SdlHost::ReleaseAllKeys(WindowClient& client) {
   // so the worker does not walk on by himself.
   const auto held = down_;
   down_.clear();
-  for (std::int16_t code : held) client.KeyUp(code);
+  for (std::int16_t code : held) client.KeyRelease(code);
 }
 
 void SdlHost::Run(WindowClient& client) {
@@ -276,7 +276,7 @@ void SdlHost::Preload(std::initializer_list<std::string_view> cues,
   preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 
-void SdlHost::sndPlaySoundA(std::string_view game_path, unsigned /*flags*/) {
+void SdlHost::PlayCue(std::string_view game_path) {
   if (!audio_) return;
   Mix_Chunk* chunk = Cue(game_path);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.

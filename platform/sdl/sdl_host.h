@@ -32,7 +32,7 @@ class SdlHost : public Host {
   // Delivers keys and ticks until the game ends or the window is closed.
   void Run(WindowClient& client);
 
-  void sndPlaySoundA(std::string_view game_path, unsigned flags) override;
+  void PlayCue(std::string_view game_path) override;
   // Loads cues and label sizes ahead, right after the first frame is shown, so that their
   // first use in play costs no disk read, no conversion and no font loading in a tick.
   void Preload(std::initializer_list<std::string_view> cues, std::initializer_list<float> sizes);

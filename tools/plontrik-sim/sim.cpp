@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/key_codes.h"
 #include "platform/png.h"
 #include "platform/sdl/ttf_text.h"
 
@@ -71,8 +72,8 @@ Json TimerState(const Timer& t) {
 
 std::optional<std::int16_t> ParseKey(std::string_view word) {
   static constexpr std::pair<std::string_view, std::int16_t> kNames[] = {
-      {"enter", 13}, {"space", 32}, {"left", 37}, {"up", 38},
-      {"right", 39}, {"down", 40},  {"j", 74},    {"n", 78},
+      {"enter", vk::Enter}, {"space", vk::Space}, {"left", vk::Left}, {"up", vk::Up},
+      {"right", vk::Right}, {"down", vk::Down},   {"j", vk::J},       {"n", vk::N},
   };
   std::string lower(word);
   std::transform(lower.begin(), lower.end(), lower.begin(),
