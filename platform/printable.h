@@ -6,7 +6,7 @@
 namespace plontrik {
 
 // Outside text (a file name, a script line) made safe to echo on a terminal: control bytes,
-// bytes that are not UTF-8 and the C1 controls go out as \xNN, a backslash as \\, and the text
+// bytes that are not UTF-8 and the C1 controls go out as \xNN, and the text
 // is cut after `max_chars` characters with "..." to show the cut. Printable UTF-8 (Danish
 // letters among them) goes out as it is.
 std::string Printable(std::string_view text, std::size_t max_chars = 200);
