@@ -7,139 +7,29 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "damaged_files.h"
 #include "player.h"
 #include "scenario.h"
-#include "temp_tree.h"
 
 namespace plontrik {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::Damage;
+using testing::DamageCase;
 using testing::DropPlace;
+using testing::GameFolder;
+using testing::GamePathOfKind;
+using testing::IsPicture;
+using testing::kDamages;
+using testing::kFiles;
+using testing::RuntimeFile;
 using testing::Scenario;
 using testing::Steer;
-
-using Bytes = std::vector<char>;
-
-Bytes ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& file, const Bytes& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct RuntimeFile {
-  const char* file;       // under the game's folder
-  const char* game_path;  // as the game asks for it
-  const char* kind;       // the item kind of a picture, empty for a sound
-};
-
-const RuntimeFile kFiles[] = {
-    {"img/hardware/obj_cpu.gif", "\\img\\hardware\\obj_cpu.gif", "CPU"},
-    {"img/hardware/obj_ram.gif", "\\img\\hardware\\obj_ram.gif", "RAM"},
-    {"img/hardware/obj_gfx.gif", "\\img\\hardware\\obj_gfx.gif", "GFX"},
-    {"lyd/kasse.wav", "\\lyd\\kasse.wav", ""},
-    {"lyd/argh.wav", "\\lyd\\argh.wav", ""},
-    {"lyd/ching.wav", "\\lyd\\ching.wav", ""},
-};
-
-enum class Damage {
-  kMissing,
-  kEmpty,
-  kTruncated,
-  kNoise,
-  kPng,        // a PNG under the file's name
-  kOtherKind,  // a sound under a picture's name, a picture under a sound's
-  kHugeGif,    // a GIF whose header claims 30000 x 30000 pixels
-};
-
-struct DamageCase {
-  Damage damage;
-  const char* what;
-  const char* reason_has;  // for a picture; any reason will do for a sound
-};
-
-const DamageCase kDamages[] = {
-    {Damage::kMissing, "missing", "no such file"},
-    {Damage::kEmpty, "empty", "not a GIF"},
-    {Damage::kTruncated, "truncated half-way", "GIF"},
-    {Damage::kNoise, "random bytes", "not a GIF"},
-    {Damage::kPng, "a PNG", "not a GIF"},
-    {Damage::kOtherKind, "a file of the other kind", "not a GIF"},
-    {Damage::kHugeGif, "a GIF claiming 30000 x 30000 pixels", "larger than the window"},
-};
-
-bool IsPicture(const RuntimeFile& f) { return f.kind[0] != '\0'; }
-
-std::string GamePathOfKind(const std::string& kind) {
-  for (const RuntimeFile& f : kFiles) {
-    if (kind == f.kind) return f.game_path;
-  }
-  return "";
-}
-
-// The good run-time files of the build, copied to a fresh folder that is removed afterwards.
-class GameFolder {
- public:
-  GameFolder() : tree_("plontrik-bad-files-" + std::to_string(++count_)) {
-    for (const RuntimeFile& f : kFiles) {
-      fs::create_directories((root() / f.file).parent_path());
-      fs::copy_file(fs::path(PLONTRIK_BUILD_DIR) / f.file, root() / f.file);
-    }
-  }
-
-  const fs::path& root() const { return tree_.root(); }
-
-  void Spoil(const RuntimeFile& f, Damage damage) const {
-    const fs::path file = root() / f.file;
-    const Bytes good = ReadAll(file);
-    const fs::path build = PLONTRIK_BUILD_DIR;
-    switch (damage) {
-      case Damage::kMissing:
-        fs::remove(file);
-        return;
-      case Damage::kEmpty:
-        return WriteAll(file, {});
-      case Damage::kTruncated:
-        return WriteAll(file,
-                        Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
-      case Damage::kNoise: {
-        Bytes noise(4096);
-        std::uint32_t x = 12345;
-        for (char& c : noise) {
-          x = x * 1103515245u + 12345u;
-          c = static_cast<char>(x >> 24);
-        }
-        return WriteAll(file, noise);
-      }
-      case Damage::kPng:
-        return WriteAll(file, ReadAll(fs::path(PLONTRIK_SOURCE_DIR) / "assets/design/cpu.png"));
-      case Damage::kOtherKind:
-        return WriteAll(
-            file, ReadAll(build / (IsPicture(f) ? "lyd/argh.wav" : "img/hardware/obj_ram.gif")));
-      case Damage::kHugeGif: {
-        Bytes huge = ReadAll(build / "img/hardware/obj_cpu.gif");
-        // Logical screen width and height, little-endian: 30000 = 0x7530.
-        huge[6] = 0x30, huge[7] = 0x75, huge[8] = 0x30, huge[9] = 0x75;
-        return WriteAll(file, huge);
-      }
-    }
-  }
-
- private:
-  static inline int count_ = 0;
-  testing::TempTree tree_;
-};
 
 // What a whole shift played by the autopilot below saw.
 struct ShiftLog {
