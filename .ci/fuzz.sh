@@ -9,7 +9,7 @@ seconds=${1:-60}
 
 need_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLONTRIK_FUZZ=ON -DPLONTRIK_SANITIZE=ON -DPLONTRIK_TESTS=OFF \
+  -DPLONTRIK_FUZZ=ON -DPLONTRIK_SANITIZE=ON -DPLONTRIK_TESTS=OFF -DPLONTRIK_WERROR=ON \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target gif_fuzz script_fuzz
 

@@ -43,17 +43,21 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== packaging tools"
-# dpkg-dev and file: CPack's shlibdeps; the rest validate and start the installed game.
-need_packages "${BUILD_PACKAGES[@]}" dpkg-dev file desktop-file-utils appstream xvfb x11-utils
+# dpkg-dev and file: CPack's shlibdeps; lintian judges the .deb as Debian would; the rest
+# validate and start the installed game.
+need_packages "${BUILD_PACKAGES[@]}" dpkg-dev file lintian desktop-file-utils appstream xvfb \
+  x11-utils
 
 echo "== desktop entry and metainfo"
 validate_desktop "packaging/$APP_ID.desktop"
-# --no-net: the screenshot lives on the web, and CI need not reach it.
-appstreamcli validate --no-net "packaging/$APP_ID.metainfo.xml"
+# --no-net: CI need not reach the web. Pedantic remarks are shown; only a warning or an error
+# fails (the one pedantic remark is the capital P of the application id, which stays).
+appstreamcli validate --pedantic --no-net "packaging/$APP_ID.metainfo.xml"
 
 echo "== build and package"
+# Debian puts games in /usr/games and builds them with its hardening flags.
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPLONTRIK_TESTS=OFF -DPLONTRIK_BENCH=OFF \
-  >/dev/null
+  -DPLONTRIK_WERROR=ON -DPLONTRIK_HARDENING=ON -DCMAKE_INSTALL_BINDIR=games >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 rm -f "$BUILD"/plontrik_*.deb
 (cd "$BUILD" && cpack)
@@ -67,16 +71,42 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libgif7 libpng16-16; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+version=$(dpkg-deb --field "$deb" Version)
+logged=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+[ "$version" = "$logged" ] || fail "the package is $version, packaging/changelog says $logged"
+
+echo "== lintian"
+# Every tag is shown, down to the pedantic ones, and the package's own overrides with their
+# reasons (packaging/lintian-overrides); an error or a warning fails, and so does a missing
+# hardening flag, which lintian only reports as information.
+lintian --pedantic --display-info --show-overrides --fail-on none "$deb" >"$tmp/lintian" \
+  2>"$tmp/lintian.err" || fail "lintian did not run: $(cat "$tmp/lintian.err")"
+cat "$tmp/lintian"
+if grep -E '^[EW]: |^[IP]: .*hardening-no-' "$tmp/lintian" >/dev/null; then
+  fail "lintian has errors, warnings or missing hardening above"
+fi
+# lintian tells fortified programs by their checked calls, and the game has none to check (see
+# the override); so the flag is checked where it is given instead.
+commands=$(grep -c '"command":' "$BUILD/compile_commands.json" || true)
+fortified=$(grep '"command":' "$BUILD/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2' ||
+  true)
+[ "$commands" -gt 0 ] && [ "$commands" -eq "$fortified" ] ||
+  fail "only $fortified of $commands compile commands have -D_FORTIFY_SOURCE=2"
+echo "ok: lintian has no errors or warnings; $fortified of $commands files fortified"
 
 echo "== an install under any prefix can be moved"
 cmake --install "$BUILD" --prefix "$tmp/first" >/dev/null
 mv "$tmp/first" "$tmp/moved"
 script='tap Space\nwait 10\ntap Enter\nwait 10\ntap Space\nwait 100\ndump\n'
 # Started from / so the working folder cannot help: only the program's own place counts.
-(cd / && printf '%b' "$script" | "$tmp/moved/bin/plontrik-sim") >"$tmp/sim.out" 2>"$tmp/sim.err"
+(cd / && printf '%b' "$script" | "$tmp/moved/games/plontrik-sim") >"$tmp/sim.out" 2>"$tmp/sim.err"
 [ ! -s "$tmp/sim.err" ] || fail "the moved install complained: $(cat "$tmp/sim.err")"
 grep -q '"gameState":3' "$tmp/sim.out" || fail "the moved install did not play: $(cat "$tmp/sim.out")"
 grep -q 'obj_...\.gif' "$tmp/sim.out" || fail "no part was thrown: $(cat "$tmp/sim.out")"
+[ -f "$tmp/moved/share/man/man6/plontrik.6.gz" ] || fail "no man page in the install"
+# The package's changelog and lintian's overrides are for the .deb alone.
+[ ! -e "$tmp/moved/share/lintian" ] && [ ! -e "$tmp/moved/share/doc/plontrik/changelog.Debian.gz" ] ||
+  fail "an install by hand got the .deb's own files"
 echo "ok"
 
 echo "== install the package"
@@ -87,8 +117,8 @@ fi
 we_installed=1
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
 files=(
-  /usr/bin/plontrik
-  /usr/bin/plontrik-sim
+  /usr/games/plontrik
+  /usr/games/plontrik-sim
   /usr/share/plontrik/img/hardware/obj_cpu.gif
   /usr/share/plontrik/img/hardware/obj_ram.gif
   /usr/share/plontrik/img/hardware/obj_gfx.gif
@@ -100,14 +130,18 @@ files=(
   "/usr/share/icons/hicolor/32x32/apps/$APP_ID.png"
   "/usr/share/icons/hicolor/64x64/apps/$APP_ID.png"
   "/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
-  /usr/share/doc/plontrik/LICENSE
-  /usr/share/doc/plontrik/LICENSE-LeagueSpartan.txt
-  /usr/share/doc/plontrik/LICENSE-DejaVu.txt
+  /usr/share/doc/plontrik/copyright
+  /usr/share/doc/plontrik/changelog.Debian.gz
+  /usr/share/man/man6/plontrik.6.gz
+  /usr/share/man/man6/plontrik-sim.6.gz
 )
 for f in "${files[@]}"; do
   [ -f "$f" ] || fail "the package did not install $f"
 done
 validate_desktop "/usr/share/applications/$APP_ID.desktop"
+# The menu starts the game through PATH, which has /usr/games on Debian.
+exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$APP_ID.desktop")
+[ -x "/usr/games/${exec_line%% *}" ] || fail "the menu entry runs '$exec_line', not in /usr/games"
 appstreamcli validate --no-net "/usr/share/metainfo/$APP_ID.metainfo.xml" >/dev/null
 dpkg -L plontrik >"$tmp/files"
 echo "ok: ${#files[@]} files checked, $(wc -l <"$tmp/files") paths in the package"
@@ -126,7 +160,7 @@ done
 [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
 display=":$(tr -d '[:space:]' <"$tmp/display")"
 echo "Xvfb on $display"
-(cd / && DISPLAY=$display SDL_AUDIODRIVER=dummy exec /usr/bin/plontrik) 2>"$tmp/game.err" &
+(cd / && DISPLAY=$display SDL_AUDIODRIVER=dummy exec /usr/games/plontrik) 2>"$tmp/game.err" &
 game_pid=$!
 sleep 3
 if ! kill -0 "$game_pid" 2>/dev/null; then

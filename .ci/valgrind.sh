@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 need_packages "${BUILD_PACKAGES[@]}" valgrind
-build_into build
+build_into build -DPLONTRIK_WERROR=ON
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
   build/plontrik-sim tests/scripts/shift.sim >/dev/null
 echo "ok"
