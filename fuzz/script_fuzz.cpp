@@ -6,34 +6,20 @@
 // - `wait` and `until` lines asking for more than 10 s of virtual time are skipped, and an
 //   input stops after 60 s of virtual time in all;
 // - `shot` lines are skipped: they write a file wherever the line says.
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "tools/plontrik-sim/script.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace {
 
 constexpr std::int64_t kMaxWaitMs = 10'000;
 constexpr std::int64_t kMaxTotalMs = 60'000;
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < line.size()) {
-    while (i < line.size() && space(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !space(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
 
 }  // namespace
 
@@ -52,15 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = end + 1;
     ++number;
 
-    const auto words = Words(line);
+    const auto words = plontrik::Words(line);
     if (!words.empty() && words[0] == "shot") continue;
     if (!words.empty() && (words[0] == "wait" || words[0] == "until")) {
-      std::int64_t ms = 0;
-      const std::string_view last = words.back();
-      const auto [p, ec] = std::from_chars(last.data(), last.data() + last.size(), ms);
-      if (ec == std::errc{} && p == last.data() + last.size()) {
-        if (ms > kMaxWaitMs) continue;
-        if (ms > 0) total_ms += ms;
+      const plontrik::Milliseconds m = plontrik::ParseMilliseconds(words.back());
+      if (m.status == plontrik::Milliseconds::Status::kOk) {
+        if (m.ms > kMaxWaitMs) continue;
+        total_ms += m.ms;
         if (total_ms > kMaxTotalMs) break;
       }
     }

@@ -1,10 +1,18 @@
 // plontrik-sim as other programs use it: a script in, JSON lines and an exit code out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "program.h"
 #include "temp_tree.h"
@@ -22,6 +30,25 @@ Result RunSim(const std::string& script, const std::string& args = "") {
   std::ofstream(script_file) << script;
   return testing::RunCommand(std::string(PLONTRIK_SIM) + " " + args + " " + script_file.string(),
                              dir.root() / "err.txt");
+}
+
+// Runs the sim with a shell command line after the program's name (redirections included).
+Result RunSimWith(const std::string& args) {
+  const testing::TempTree dir("plontrik-sim-run");
+  return testing::RunCommand(std::string(PLONTRIK_SIM) + " " + args, dir.root() / "err.txt");
+}
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An error message is one line, whatever text it echoes.
+void ExpectOneLine(const std::string& err, const std::string& context) {
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << context << " gave " << err;
+  EXPECT_TRUE(err.ends_with("\n")) << context << " gave " << err;
 }
 
 std::vector<Json> Lines(const std::string& out) {
@@ -116,6 +143,17 @@ TEST(SimCli, BadLinesStopTheRunWithTheirNumber) {
       {"random 1\n", "line 1: random takes"},
       {"until gameState 3\n", "line 1: until takes"},
       {"until nothing.here 3 10\n", "line 1: no such path"},
+      // A day of virtual time per line at most, and a number too long for any integer type is
+      // still a number.
+      {"wait 86400001\n", "line 1: wait: 86400001 ms is too large"},
+      {"wait 99999999999999999999999\n", "line 1: wait: 99999999999999999999999 ms is too large"},
+      {"until gameState 3 86400001\n", "line 1: until: 86400001 ms is too large"},
+      {"until gameState 3 18446744073709551616\n", "line 1: until: 18446744073709551616 ms is"},
+      {"wait -5\n", "line 1: wait takes a number of milliseconds"},
+      {"wait +5\n", "line 1: wait takes a number of milliseconds"},
+      {"until gameState 3 -1\n", "line 1: until needs a number of milliseconds last"},
+      {"shot\n", "line 1: shot takes a file name"},
+      {"shot   \r\n", "line 1: shot takes a file name"},
   };
   for (const Case& c : cases) {
     const Result r = RunSim(c.script);
@@ -166,6 +204,201 @@ TEST(SimCli, AfterNOnlyDumpStillAnswers) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].Find("ended")->boolean);
   EXPECT_EQ(lines[0].Find("keyPressed")->array.size(), 1u);  // the N; the Space never arrived
+}
+
+TEST(SimCli, HelpAndVersionAnswerOnStandardOutput) {
+  const Result help = RunSimWith("--help");
+  EXPECT_EQ(help.code, 0) << help.err;
+  EXPECT_TRUE(help.err.empty()) << help.err;
+  for (const char* part :
+       {"usage: plontrik-sim", "--seed N", "--app-path DIR", "--version", "down KEY", "up KEY",
+        "tap KEY", "wait MS", "until PATH VALUE MAX_MS", "random X", "dump", "shot FILE",
+        "86400000", "0  the script ran", "1  an until was not met", "2  bad input"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << "the help lacks " << part;
+  }
+  // Help and version win over whatever else is on the line.
+  const Result version = RunSimWith("--seed 3 --version --bogus");
+  EXPECT_EQ(version.code, 0) << version.err;
+  EXPECT_EQ(version.out, "plontrik-sim " PLONTRIK_VERSION "\n");
+  EXPECT_EQ(std::string(PLONTRIK_VERSION), "1.0.0");
+}
+
+TEST(SimCli, CommandLineMistakesAreOneLineAndExitTwo) {
+  for (const char* args : {"--bogus", "--seed", "--seed x", "a b", "-x"}) {
+    const Result r = RunSimWith(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    ExpectOneLine(r.err, args);
+  }
+}
+
+TEST(SimCli, AScriptThatCannotBeReadIsBadInputWithTheReason) {
+  const testing::TempTree dir("plontrik-sim-unreadable");
+  const auto locked = dir.root() / "locked.sim";
+  std::ofstream(locked) << "dump\n";
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  struct Case {
+    std::string args;
+    std::string message;
+    bool needs_permissions;  // root reads any file
+  };
+  const Case cases[] = {
+      {Quoted(dir.root()), "cannot read " + dir.root().string() + ": Is a directory", false},
+      {"< " + Quoted(dir.root()), "cannot read standard input: Is a directory", false},
+      {Quoted(dir.root() / "missing.sim"),
+       "cannot read " + (dir.root() / "missing.sim").string() + ": No such file or directory",
+       false},
+      {Quoted(locked), "cannot read " + locked.string() + ": Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_permissions && ::geteuid() == 0) continue;
+    const Result r = RunSimWith(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, "plontrik-sim: " + c.message + "\n") << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+}
+
+TEST(SimCli, AReadErrorPartWayStopsTheRunAsBadInput) {
+  // A terminal whose other end has gone away: the lines typed so far arrive, then reading
+  // fails with EIO rather than coming to an end.
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const int typist = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(typist, 0);
+  const std::string typed = "dump\nwait 10\n";
+  ASSERT_EQ(::write(typist, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::close(typist);
+  const Result r = RunSimWith("<&" + std::to_string(terminal));
+  ::close(terminal);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "plontrik-sim: cannot read standard input: Input/output error\n");
+  EXPECT_EQ(Lines(r.out).size(), 1u) << "the line before the fault ran";
+}
+
+TEST(SimCli, OutputThatCannotBeWrittenIsNamedWithItsReasonAndExitsOne) {
+  const testing::TempTree dir("plontrik-sim-unwritable");
+  const auto read_only = dir.root() / "read-only";
+  std::filesystem::create_directories(read_only);
+  std::filesystem::permissions(
+      read_only, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // A device that is always full. As root, a private one: a writer that removes a file it
+  // failed to write must not take the system's /dev/full with it.
+  std::filesystem::path full = "/dev/full";
+  if (::geteuid() == 0) {
+    full = dir.root() / "full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
+  }
+  struct Case {
+    std::string script;
+    std::string args;
+    std::string message;
+    bool needs_permissions;
+  };
+  const Case cases[] = {
+      {"dump\n", "> " + Quoted(full), "line 1: cannot write the state: No space left on device",
+       false},
+      {"wait 10\nshot " + full.string() + "\n", "",
+       "line 2: cannot write '" + full.string() + "': No space left on device", false},
+      {"shot " + (dir.root() / "no/such/folder.png").string() + "\n", "",
+       "line 1: cannot write '" + (dir.root() / "no/such/folder.png").string() +
+           "': No such file or directory",
+       false},
+      {"shot " + dir.root().string() + "\n", "",
+       "line 1: cannot write '" + dir.root().string() + "': Is a directory", false},
+      {"shot " + (read_only / "a.png").string() + "\n", "",
+       "line 1: cannot write '" + (read_only / "a.png").string() + "': Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_permissions && ::geteuid() == 0) continue;
+    const auto script = dir.root() / "script.sim";
+    std::ofstream(script) << c.script << "dump\n";
+    const Result r = RunSimWith(Quoted(script) + " " + c.args);
+    EXPECT_EQ(r.code, 1) << c.script;
+    EXPECT_EQ(r.err, c.message + "\n") << c.script;
+    EXPECT_TRUE(r.out.empty()) << c.script << ": the run goes on after its output was lost";
+  }
+  EXPECT_TRUE(std::filesystem::exists(full)) << "the full device was removed";
+}
+
+TEST(SimCli, ShotWillNotWriteOverItsOwnScript) {
+  const testing::TempTree dir("plontrik-sim-own-script");
+  const auto script = dir.root() / "script.sim";
+  const auto link = dir.root() / "link.sim";
+  const std::string text = "shot " + link.string() + "\ndump\n";
+  std::ofstream(script) << text;
+  std::filesystem::create_symlink(script, link);
+  // Named, and as standard input: both lead to the same file.
+  for (const std::string& args : {Quoted(script), "< " + Quoted(script)}) {
+    const Result r = RunSimWith(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_EQ(r.err, "line 1: shot would write over the script '" + link.string() + "'\n") << args;
+    EXPECT_EQ(ReadAll(script), text) << args;
+  }
+}
+
+TEST(SimCli, ScriptsFromOtherEditorsRun) {
+  const testing::TempTree dir("plontrik-sim-editors");
+  const auto picture = dir.root() / "the yard at 10 ms.png";
+  // A byte-order mark before the first command, Windows line ends, and a picture named with
+  // spaces and followed by blanks.
+  const Result r = RunSim(
+      "\xEF\xBB\xBF"
+      "dump\r\nwait 10\r\nshot " +
+      picture.string() + " \t\r\ndump\r\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].Find("t")->number, 10);
+  EXPECT_TRUE(ReadAll(picture).starts_with("\x89PNG\r\n\x1a\n")) << picture;
+}
+
+TEST(SimCli, UntilFindsTheMillisecondAndADayIsAllowed) {
+  // until looks at the state when a tick falls due, and at t when it reaches the value asked
+  // for, so t stops on the very millisecond though no tick falls due then.
+  const Result r = RunSim("until t 1234 5000\ndump\nwait 86400000\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Find("t")->number, 1234);
+  EXPECT_EQ(lines[1].Find("t")->number, 1234 + 86400000);
+}
+
+TEST(SimCli, OutsideTextIsEchoedEscapedAndCut) {
+  const testing::TempTree dir("plontrik-sim-echo");
+  const std::string esc = "\x1b[2J\x07";
+  const std::string long_word(300, 'x');
+  struct Case {
+    std::string script;  // or, when empty, the command line
+    std::string args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"frob" + esc + "\n", "", "line 1: unknown command 'frob\\x1b[2J\\x07'"},
+      {"tap A" + esc + "\n", "", "line 1: not a key: 'A\\x1b[2J\\x07'"},
+      {"until a" + esc + " 1 5\n", "", "line 1: no such path in the state: 'a\\x1b[2J\\x07'"},
+      {"until gameState 9" + esc + " 5\n", "",
+       "line 1: gameState did not become 9\\x1b[2J\\x07 within 5 ms"},
+      {"shot " + dir.root().string() + "/no/" + esc + "\xff.png\n", "",
+       "line 1: cannot write '" + dir.root().string() +
+           "/no/\\x1b[2J\\x07\\xff.png': No such file or directory"},
+      {"", "'" + dir.root().string() + "/" + esc + "'",
+       "plontrik-sim: cannot read " + dir.root().string() +
+           "/\\x1b[2J\\x07: No such file or directory"},
+      {"", "'--" + esc + "'", "plontrik-sim: unknown option '--\\x1b[2J\\x07'"},
+      {long_word + "\n", "", "line 1: unknown command '" + std::string(200, 'x') + "...'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = c.script.empty() ? RunSimWith(c.args) : RunSim(c.script);
+    EXPECT_NE(r.code, 0) << c.expected;
+    EXPECT_TRUE(r.err.starts_with(c.expected)) << r.err;
+    ExpectOneLine(r.err, c.expected);
+    EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1,
+                             [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << "a control byte reached the terminal: " << r.err;
+  }
 }
 
 }  // namespace

@@ -1,21 +1,58 @@
 // Runs the game headless on virtual time from a script: for tests, replays and tools.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/printable.h"
+#include "tools/plontrik-sim/script.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace {
 
+constexpr const char* kHelp =
+    R"(usage: plontrik-sim [--seed N] [--app-path DIR] [SCRIPT]
+
+Runs Plontrik with no window, on virtual time, one script line at a time, from SCRIPT or
+standard input (no SCRIPT, or -). The same seed and script give the same run, tick for tick.
+
+options:
+  --seed N        seed of the random source (default 1)
+  --app-path DIR  the folder holding img/ and lyd/ (default: the program's own folder when it
+                  holds them, else ../share/plontrik beside it)
+  --help          print this help and exit
+  --version       print the version and exit
+
+script lines:
+  down KEY, up KEY, tap KEY   key events now; KEY is a code (32) or one of
+                              Enter Space Left Up Right Down J N
+  wait MS                     advance virtual time MS milliseconds, running the ticks due
+  until PATH VALUE MAX_MS     advance 1 ms at a time until the state's PATH (as in a dump,
+                              e.g. lblTid.Caption) equals VALUE, for at most MAX_MS
+  random X                    queue the next random value (0 <= X < 1)
+  dump                        print the state as one JSON line
+  shot FILE                   write the window as a 640 x 480 PNG; FILE is the rest of the
+                              line, spaces included
+  wait and until take at most 86400000 ms (24 hours) per line.
+
+exit status:
+  0  the script ran to its end
+  1  an until was not met, or a dump or shot could not be written
+  2  bad input: an option, a script line, or a script that cannot be read
+)";
+
+// Errors about the command line are one line: the help is one option away.
 int Usage(const std::string& why) {
-  std::cerr << "plontrik-sim: " << why << "\n"
-            << "usage: plontrik-sim [--seed N] [--app-path DIR] [SCRIPT]\n";
-  return 2;
+  std::cerr << "plontrik-sim: " << why << " (see plontrik-sim --help)" << std::endl;
+  return plontrik::Sim::kBadInput;
 }
 
 }  // namespace
@@ -29,6 +66,14 @@ int main(int argc, char** argv) {
   bool have_script = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::cout << kHelp;
+      return std::cout.flush() ? 0 : 1;
+    }
+    if (arg == "--version") {
+      std::cout << "plontrik-sim " << PLONTRIK_VERSION << std::endl;
+      return std::cout ? 0 : 1;
+    }
     if (arg == "--seed" || arg == "--app-path") {
       if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
       const std::string_view value = argv[++i];
@@ -41,7 +86,7 @@ int main(int argc, char** argv) {
         app_path = std::filesystem::path(value);
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      return Usage("unknown option " + std::string(arg));
+      return Usage("unknown option '" + plontrik::Printable(arg) + "'");
     } else if (have_script) {
       return Usage("only one script");
     } else {
@@ -50,15 +95,23 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    const bool from_stdin = script == "-";
+    const std::string name = from_stdin ? "standard input" : script;
+    const int fd = from_stdin ? STDIN_FILENO : ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::cerr << "plontrik-sim: cannot read " << plontrik::Printable(name) << ": "
+                << std::strerror(errno) << std::endl;
+      return plontrik::Sim::kBadInput;
+    }
     plontrik::Sim sim(seed, app_path ? *app_path : plontrik::ResolveAppPath(), std::cout,
                       std::cerr);
-    if (script == "-") return sim.Run(std::cin);
-    std::ifstream in(script);
-    if (!in) {
-      std::cerr << "plontrik-sim: cannot read " << script << std::endl;
-      return 2;
-    }
-    return sim.Run(in);
+    // /dev/stdin leads to whatever standard input is, so a script redirected from a file is
+    // guarded as well as one named.
+    sim.SetScriptFile(from_stdin ? "/dev/stdin" : script);
+    plontrik::ScriptReader reader(fd);
+    const int code = sim.Run(reader, name);
+    if (!from_stdin) ::close(fd);
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "plontrik-sim: " << e.what() << std::endl;
     return 1;

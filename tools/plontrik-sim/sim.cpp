@@ -1,30 +1,73 @@
 #include "tools/plontrik-sim/sim.h"
 
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <istream>
+#include <cmath>
+#include <cstring>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/key_codes.h"
-#include "platform/png.h"
+#include "platform/printable.h"
 #include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
+
+// The window as PNG bytes; encoded in memory so that writing them is the sim's own business,
+// with the reason for a failure at hand and nothing removed behind it.
+std::vector<std::uint8_t> EncodePng(const std::vector<Pixel>& pixels, int width, int height) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    rgb[3 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
   }
-  return words;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+    throw std::runtime_error(std::string("cannot encode a PNG: ") + image.message);
+  }
+  std::vector<std::uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    throw std::runtime_error(std::string("cannot encode a PNG: ") + image.message);
+  }
+  png.resize(size);
+  return png;
+}
+
+// Writes the bytes to the file; errno of the step that failed, or 0.
+int WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  std::size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
 
 template <typename T>
@@ -159,99 +202,156 @@ Json Sim::State() const {
 
 int Sim::Bad(int number, const std::string& what) {
   err_ << "line " << number << ": " << what << std::endl;
-  return 2;
+  return kBadInput;
 }
 
-std::optional<int> Sim::RunLine(std::string_view line, int number) {
-  const auto words = Words(line);
-  if (words.empty() || words[0][0] == '#') return std::nullopt;
-  const std::string_view cmd = words[0];
-  const std::size_t args = words.size() - 1;
+int Sim::Lost(int number, const std::string& what) {
+  err_ << "line " << number << ": " << what << std::endl;
+  return kFailed;
+}
 
-  if (cmd == "dump") {
-    if (args != 0) return Bad(number, "dump takes no argument");
-    Json state = State();
-    host_.TakeSounds();
-    out_ << state.Dump() << std::endl;
-    return std::nullopt;
+std::optional<int> Sim::RunLine(std::string_view text, int number) {
+  Line line{text, Words(text), number};
+  if (line.words.empty() || line.words[0][0] == '#') return std::nullopt;
+  static constexpr std::pair<std::string_view, Command> kCommands[] = {
+      {"down", &Sim::Key},    {"up", &Sim::Key},        {"tap", &Sim::Key},   {"wait", &Sim::Wait},
+      {"until", &Sim::Until}, {"random", &Sim::Random}, {"dump", &Sim::Dump}, {"shot", &Sim::Shot},
+  };
+  for (const auto& [name, command] : kCommands) {
+    if (line.words[0] == name) return (this->*command)(line);
   }
+  return Bad(number, "unknown command '" + Printable(line.words[0]) + "'");
+}
 
-  const bool known = cmd == "down" || cmd == "up" || cmd == "tap" || cmd == "wait" ||
-                     cmd == "until" || cmd == "random" || cmd == "shot";
-  if (!known) return Bad(number, "unknown command '" + std::string(cmd) + "'");
+std::optional<std::int64_t> Sim::Ms(const Line& line, std::string_view word) {
+  const std::string cmd(line.words[0]);
+  const Milliseconds m = ParseMilliseconds(word);
+  switch (m.status) {
+    case Milliseconds::Status::kOk:
+      return m.ms;
+    case Milliseconds::Status::kTooLarge:
+      Bad(line.number, cmd + ": " + Printable(word) + " ms is too large; a line may take at most " +
+                           std::to_string(kMaxLineMs) + " ms (24 hours)");
+      return std::nullopt;
+    case Milliseconds::Status::kNotANumber:
+      break;
+  }
+  Bad(line.number, cmd == "wait" ? "wait takes a number of milliseconds"
+                                 : cmd + " needs a number of milliseconds last");
+  return std::nullopt;
+}
 
-  if (cmd == "down" || cmd == "up" || cmd == "tap") {
-    if (args != 1) return Bad(number, std::string(cmd) + " takes one key");
-    const auto key = ParseKey(words[1]);
-    if (!key) return Bad(number, "not a key: '" + std::string(words[1]) + "'");
-    if (host_.Ended()) return std::nullopt;
-    if (cmd != "up") game_->Form_KeyDown(*key, 0);
-    if (cmd != "down") game_->Form_KeyUp(*key, 0);
-    return std::nullopt;
+std::optional<int> Sim::Key(const Line& line) {
+  const std::string_view cmd = line.words[0];
+  if (line.args() != 1) return Bad(line.number, std::string(cmd) + " takes one key");
+  const auto key = ParseKey(line.words[1]);
+  if (!key) return Bad(line.number, "not a key: '" + Printable(line.words[1]) + "'");
+  if (host_.Ended()) return std::nullopt;
+  if (cmd != "up") game_->Form_KeyDown(*key, 0);
+  if (cmd != "down") game_->Form_KeyUp(*key, 0);
+  return std::nullopt;
+}
+
+std::optional<int> Sim::Wait(const Line& line) {
+  if (line.args() != 1) return Bad(line.number, "wait takes a number of milliseconds");
+  const auto ms = Ms(line, line.words[1]);
+  if (!ms) return kBadInput;
+  if (!host_.Ended()) host_.Advance(*ms);
+  return std::nullopt;
+}
+
+std::optional<int> Sim::Random(const Line& line) {
+  double x = -1;
+  if (line.args() == 1) {
+    const std::string text(line.words[1]);
+    std::istringstream in(text);
+    in >> x;
+    if (!in || !in.eof()) x = -1;
   }
-  if (cmd == "wait") {
-    const auto ms = args == 1 ? ParseInt<std::int64_t>(words[1]) : std::nullopt;
-    if (!ms || *ms < 0) return Bad(number, "wait takes a number of milliseconds");
-    if (!host_.Ended()) host_.Advance(*ms);
-    return std::nullopt;
+  const float f = static_cast<float>(x);
+  if (!(x >= 0 && f < 1.0f)) {
+    return Bad(line.number, "random takes a number from 0 up to (not including) 1");
   }
-  if (cmd == "random") {
-    double x = -1;
-    if (args == 1) {
-      const std::string text(words[1]);
-      std::istringstream in(text);
-      in >> x;
-      if (!in || !in.eof()) x = -1;
-    }
-    const float f = static_cast<float>(x);
-    if (!(x >= 0 && f < 1.0f))
-      return Bad(number, "random takes a number from 0 up to (not including) 1");
-    if (!host_.Ended()) host_.random().Queue(f);
-    return std::nullopt;
+  if (!host_.Ended()) host_.random().Queue(f);
+  return std::nullopt;
+}
+
+std::optional<int> Sim::Dump(const Line& line) {
+  if (line.args() != 0) return Bad(line.number, "dump takes no argument");
+  Json state = State();
+  host_.TakeSounds();
+  errno = 0;
+  out_ << state.Dump() << std::endl;
+  if (!out_) return Lost(line.number, "cannot write the state: " + Reason(errno));
+  return std::nullopt;
+}
+
+std::optional<int> Sim::Shot(const Line& line) {
+  const std::string_view name = AfterFirstWord(line.text);
+  if (name.empty()) return Bad(line.number, "shot takes a file name");
+  const std::filesystem::path file{std::string(name)};
+  std::error_code ec;
+  if (script_file_ && std::filesystem::equivalent(*script_file_, file, ec)) {
+    return Bad(line.number, "shot would write over the script '" + Printable(name) + "'");
   }
-  if (cmd == "shot") {
-    if (args != 1) return Bad(number, "shot takes a file name");
-    if (host_.Ended()) return std::nullopt;
-    if (!text_) text_ = std::make_unique<TtfText>();
-    std::vector<Pixel> image;
-    ComposeWindow(game_->Layers(), *text_, image);
-    const std::string file(words[1]);
-    if (!WritePng(file, image, kWindowWidth, kWindowHeight)) {
-      err_ << "line " << number << ": cannot write " << file << std::endl;
-      return 1;
-    }
-    return std::nullopt;
+  if (host_.Ended()) return std::nullopt;
+  if (!text_) text_ = std::make_unique<TtfText>();
+  std::vector<Pixel> image;
+  ComposeWindow(game_->Layers(), *text_, image);
+  if (const int error = WriteFile(file, EncodePng(image, kWindowWidth, kWindowHeight))) {
+    return Lost(line.number, "cannot write '" + Printable(name) + "': " + Reason(error));
   }
+  return std::nullopt;
+}
+
+std::optional<int> Sim::Until(const Line& line) {
   // until PATH VALUE MAX_MS, where VALUE is everything between PATH and MAX_MS.
-  if (args < 3) return Bad(number, "until takes a path, a value and a number of milliseconds");
-  const auto max_ms = ParseInt<std::int64_t>(words.back());
-  if (!max_ms || *max_ms < 0) return Bad(number, "until needs a number of milliseconds last");
-  const std::string path(words[1]);
-  const std::size_t value_begin = static_cast<std::size_t>(words[2].data() - line.data());
-  const std::size_t value_end = static_cast<std::size_t>(words.back().data() - line.data());
-  std::string_view raw = line.substr(value_begin, value_end - value_begin);
+  if (line.args() < 3) {
+    return Bad(line.number, "until takes a path, a value and a number of milliseconds");
+  }
+  const auto max_ms = Ms(line, line.words.back());
+  if (!max_ms) return kBadInput;
+  const std::string path(line.words[1]);
+  const auto offset = [&](std::string_view word) {
+    return static_cast<std::size_t>(word.data() - line.text.data());
+  };
+  std::string_view raw =
+      line.text.substr(offset(line.words[2]), offset(line.words.back()) - offset(line.words[2]));
   while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back()))) raw.remove_suffix(1);
   const Json want = ParseJson(raw).value_or(Json::String(std::string(raw)));
-  if (!State().Find(path)) return Bad(number, "no such path in the state: '" + path + "'");
+  if (!State().Find(path)) {
+    return Bad(line.number, "no such path in the state: '" + Printable(path) + "'");
+  }
   if (host_.Ended()) return std::nullopt;
-  for (std::int64_t waited = 0;; ++waited) {
+  const std::int64_t deadline = host_.Now() + *max_ms;
+  for (;;) {
     // Kept in a local: Find points into the state, which must outlive the comparison.
     const Json state = State();
     const Json* now = state.Find(path);
     if (now && *now == want) return std::nullopt;
-    if (waited == *max_ms || host_.Ended()) break;
-    host_.Advance(1);
+    if (host_.Now() >= deadline || host_.Ended()) break;
+    // Between two ticks nothing in the state moves but t, so the state is looked at when a
+    // tick falls due (and, for t, when it reaches the value), not every millisecond: a day
+    // of waiting costs as many looks as ticks.
+    std::int64_t next = deadline;
+    if (const auto due = host_.scheduler().NextDue()) next = std::min(next, *due);
+    if (path == "t" && want.kind == Json::Kind::kNumber && want.number > host_.Now()) {
+      next = std::min(next, static_cast<std::int64_t>(std::ceil(want.number)));
+    }
+    host_.Advance(std::max<std::int64_t>(next - host_.Now(), 1));
   }
-  err_ << "line " << number << ": " << path << " did not become " << raw << " within " << *max_ms
-       << " ms" << std::endl;
-  return 1;
+  err_ << "line " << line.number << ": " << Printable(path) << " did not become " << Printable(raw)
+       << " within " << *max_ms << " ms" << std::endl;
+  return kFailed;
 }
 
-int Sim::Run(std::istream& script) {
+int Sim::Run(ScriptReader& script, std::string_view name) {
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  while (script.Next(line)) {
     ++number;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (host_.Ended()) {
       // After End only dump still answers.
       const auto words = Words(line);
@@ -259,7 +359,12 @@ int Sim::Run(std::istream& script) {
     }
     if (auto code = RunLine(line, number)) return *code;
   }
-  return 0;
+  if (script.error() != 0) {
+    err_ << "plontrik-sim: cannot read " << Printable(name) << ": " << Reason(script.error())
+         << std::endl;
+    return kBadInput;
+  }
+  return kDone;
 }
 
 }  // namespace plontrik

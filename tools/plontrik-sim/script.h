@@ -1,0 +1,51 @@
+#pragma once
+// How a script reads as text, shared by plontrik-sim and its fuzzer, so both split a line alike.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plontrik {
+
+// The words of a line, split at ASCII white space (space, \t, \n, \v, \f, \r). The same
+// bytes split the same way whatever the locale, so a script means one thing everywhere.
+std::vector<std::string_view> Words(std::string_view line);
+
+// The line after its first word, without the white space around it: a name that may hold
+// spaces (`shot my picture.png`). Empty when there is nothing after the first word.
+std::string_view AfterFirstWord(std::string_view line);
+
+// The most virtual time one `wait` or `until` line may ask for: a day. Anything longer is
+// surely a typing slip, and would keep the runner busy for hours.
+constexpr std::int64_t kMaxLineMs = 24 * 60 * 60 * 1000;
+
+// A word read as a number of milliseconds for `wait` and `until`.
+struct Milliseconds {
+  enum class Status { kOk, kNotANumber, kTooLarge };
+  Status status = Status::kNotANumber;
+  std::int64_t ms = 0;
+};
+// Plain decimal digits only; a number past kMaxLineMs, however many digits, is too large.
+Milliseconds ParseMilliseconds(std::string_view word);
+
+// Reads a script one line at a time from a file descriptor, so a script can be a file, a pipe
+// or a terminal and is run as it arrives. A read error is kept, not taken for the end.
+class ScriptReader {
+ public:
+  explicit ScriptReader(int fd) : fd_(fd) {}
+  // The next line without its '\n'; false at the end or on a read error.
+  bool Next(std::string& line);
+  // errno of the read that failed, 0 when the script was read to its end.
+  int error() const { return error_; }
+
+ private:
+  bool Fill();
+
+  int fd_;
+  int error_ = 0;
+  bool at_end_ = false;
+  std::string buffer_;
+  std::size_t start_ = 0;
+};
+
+}  // namespace plontrik
