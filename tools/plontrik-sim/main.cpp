@@ -35,7 +35,7 @@ script lines:
   down KEY, up KEY, tap KEY   key events now; KEY is a code (32) or one of
                               Enter Space Left Up Right Down J N
   wait MS                     advance virtual time MS milliseconds, running the ticks due
-  until PATH VALUE MAX_MS     advance 1 ms at a time until the state's PATH (as in a dump,
+  until PATH VALUE MAX_MS     advance virtual time until the state's PATH (as in a dump,
                               e.g. lblTid.Caption) equals VALUE, for at most MAX_MS
   random X                    queue the next random value (0 <= X < 1)
   dump                        print the state as one JSON line
