@@ -19,19 +19,9 @@ using testing::kCpu;
 using testing::kRam;
 using testing::kSpeed100;
 
-// Leaves the start panels with `minutes_down` Down presses; returns when play began.
-std::int64_t Start(Scenario& sc, const char* kind, const char* speed, int minutes_down = 0) {
-  sc.Run("tap Space\nwait 10");
-  for (int i = 0; i < minutes_down; ++i) sc.Run("tap Down\nwait 10");
-  sc.Run("tap Enter\nwait 10");
-  sc.Run(std::string("random ") + kind + "\nrandom " + speed + "\ntap Space\nwait 10");
-  EXPECT_EQ(sc.game().gameState, stPlaying);
-  return sc.Now();
-}
-
 TEST(Anger, EighteenPosesOfFiftyMillisecondsWhilePlayStandsStill) {
   Scenario sc;
-  const std::int64_t start = Start(sc, kCpu, kSpeed100);
+  const std::int64_t start = sc.StartShift(2, kCpu, kSpeed100);
   frmGame& g = sc.game();
   const std::int64_t landed = start + 58 * 25;
   WaitUntil(sc, landed);
@@ -111,7 +101,7 @@ TEST(Anger, ThePenaltyTakesThreeSecondsWithoutBorrowing) {
     SCOPED_TRACE(c.shown);
     Scenario sc;
     // A carried item: no landing of its own interferes.
-    const std::int64_t start = Start(sc, kCpu, kCaughtAt600);
+    const std::int64_t start = sc.StartShift(2, kCpu, kCaughtAt600);
     frmGame& g = sc.game();
     // Just after a clock tick, so that none comes during the sequence.
     WaitUntil(sc, start + 1001);
@@ -142,7 +132,7 @@ TEST(Anger, ThePenaltyTakesThreeSecondsWithoutBorrowing) {
 TEST(Anger, AShiftThatEndsDuringTheSequenceClosesAfterIt) {
   Scenario sc;
   // One minute; a RAM caught at 600 and let go over the CPU box.
-  const std::int64_t start = Start(sc, kRam, kCaughtAt600, 1);
+  const std::int64_t start = sc.StartShift(1, kRam, kCaughtAt600);
   frmGame& g = sc.game();
   WaitUntil(sc, start + 60100);
   ASSERT_TRUE(g.itemCaught);
@@ -182,7 +172,7 @@ TEST(Anger, AShiftThatEndsDuringTheSequenceClosesAfterIt) {
 
 TEST(Anger, AMissJustBeforeTheShiftEndsCostsNothingWhenTheClosingPanelComesFirst) {
   Scenario sc;
-  const std::int64_t start = Start(sc, kRam, kCaughtAt600, 1);
+  const std::int64_t start = sc.StartShift(1, kRam, kCaughtAt600);
   frmGame& g = sc.game();
   WaitUntil(sc, start + 60440);
   ASSERT_TRUE(g.itemCaught);
@@ -208,7 +198,7 @@ TEST(Anger, AMissJustBeforeTheShiftEndsCostsNothingWhenTheClosingPanelComesFirst
 
 TEST(Anger, APenaltyHoldsAtTheSmallestEarnings) {
   Scenario sc;
-  const std::int64_t start = Start(sc, kCpu, kCaughtAt600);
+  const std::int64_t start = sc.StartShift(2, kCpu, kCaughtAt600);
   frmGame& g = sc.game();
   g.score = std::numeric_limits<std::int32_t>::min() + 2;
   for (int sequence = 1; sequence <= 2; ++sequence) {

@@ -25,8 +25,12 @@ using testing::DropPlace;
 using testing::GameFolder;
 using testing::GamePathOfKind;
 using testing::IsPicture;
+using testing::kCaughtAt600;
+using testing::kCpu;
 using testing::kDamages;
 using testing::kFiles;
+using testing::kGfx;
+using testing::kRam;
 using testing::RuntimeFile;
 using testing::Scenario;
 using testing::Steer;
@@ -48,14 +52,13 @@ struct ShiftLog {
 ShiftLog PlayShift(Scenario& sc, const std::set<std::string>& broken_kinds) {
   ShiftLog log;
   frmGame& g = sc.game();
-  sc.Run("tap Space\nwait 10\ntap Down\nwait 10\ntap Enter\nwait 10");
-  const char* kKinds[] = {"0.1", "0.5", "0.9"};
-  for (int i = 0; i < 200; ++i) {
-    sc.host().random().Queue(std::stof(kKinds[i % 3]));
-    sc.host().random().Queue(0.7725f);  // itemVX -150: comes into reach of the worker at 600
-  }
-  sc.Run("tap Space\nwait 10");
+  // Every throw at -150, which comes into reach of the worker at 600.
+  const char* const kinds[] = {kCpu, kRam, kGfx};
+  sc.StartShift(1, kinds[0], kCaughtAt600);
   if (g.gameState != stPlaying) return log;
+  // The draws of the next throws; none is taken before the first throw is over.
+  for (int i = 1; i < 200; ++i)
+    sc.Run(std::string("random ") + kinds[i % 3] + "\nrandom " + kCaughtAt600);
 
   int throws = 0;
   bool was_fresh = false;

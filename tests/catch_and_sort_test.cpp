@@ -24,15 +24,6 @@ const char* KindDraw(const std::string& kind) {
   return kind == "CPU" ? kCpu : kind == "RAM" ? kRam : kGfx;
 }
 
-// Leaves the start panels (2-minute shift) so that the first throw has the given kind and
-// speed. Returns the moment play began: the flight timer counts from there.
-std::int64_t StartWithThrow(Scenario& sc, const char* kind, const char* speed) {
-  sc.Run("tap Space\nwait 10\ntap Enter\nwait 10");
-  sc.Run(std::string("random ") + kind + "\nrandom " + speed + "\ntap Space\nwait 10");
-  EXPECT_EQ(sc.game().gameState, stPlaying);
-  return sc.Now();
-}
-
 // When the n-th flight tick of a throw made at `start` has run (25 ms interval).
 std::int64_t FlightTick(std::int64_t start, int n) { return start + 25 * n; }
 
@@ -54,7 +45,7 @@ TEST(Flight, EachThrowTakesItsKindAndSpeedFromTheTwoDraws) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind_draw) + " " + c.speed_draw);
     Scenario sc;
-    StartWithThrow(sc, c.kind_draw, c.speed_draw);
+    sc.StartShift(2, c.kind_draw, c.speed_draw);
     EXPECT_EQ(sc.game().itemKind, c.kind);
     EXPECT_EQ(sc.Str("img_hardware.Picture"), c.file);
     EXPECT_EQ(sc.game().itemVX, c.vx);
@@ -68,7 +59,7 @@ TEST(Flight, EachThrowTakesItsKindAndSpeedFromTheTwoDraws) {
 TEST(Flight, TheArcTickByTick) {
   Scenario sc;
   // The worker stays at 600, out of reach of an item thrown at -100.
-  const std::int64_t start = StartWithThrow(sc, kRam, kSpeed100);
+  const std::int64_t start = sc.StartShift(2, kRam, kSpeed100);
   struct Row {
     int n;
     int vy;
@@ -93,7 +84,7 @@ TEST(Flight, TheArcTickByTick) {
 
 TEST(Flight, AnUncaughtItemLandsAtTick58AndStaysThere) {
   Scenario sc;
-  const std::int64_t start = StartWithThrow(sc, kCpu, kSpeed100);
+  const std::int64_t start = sc.StartShift(2, kCpu, kSpeed100);
   WaitUntil(sc, FlightTick(start, 57));
   EXPECT_TRUE(sc.game().tmr_kast.Enabled());
   EXPECT_FALSE(sc.game().tmr_vred.Enabled());
@@ -136,7 +127,7 @@ TEST(Flight, CatchBandAndReachBoundsAreInclusive) {
   for (const Case& c : cases) {
     SCOPED_TRACE("workerX " + std::to_string(c.worker_x));
     Scenario sc;
-    const std::int64_t start = StartWithThrow(sc, kCpu, kSpeed100);
+    const std::int64_t start = sc.StartShift(2, kCpu, kSpeed100);
     sc.game().workerX = c.worker_x;
     WaitUntil(sc, FlightTick(start, 51));
     EXPECT_EQ(sc.game().itemCaught, c.caught_at_51);
@@ -164,7 +155,7 @@ TEST(PlayTick, WalkingStaysWithinTheLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + (c.left ? " Left" : "") + (c.right ? " Right" : ""));
     Scenario sc;
-    StartWithThrow(sc, kCpu, kSpeed100);
+    sc.StartShift(2, kCpu, kSpeed100);
     sc.game().workerX = c.from;
     if (c.left) sc.Run("down Left");
     if (c.right) sc.Run("down Right");
@@ -175,7 +166,7 @@ TEST(PlayTick, WalkingStaysWithinTheLimits) {
 
 TEST(PlayTick, ACaughtItemIsCarriedInTheHandsWhileItsFlightGoesOn) {
   Scenario sc;
-  const std::int64_t start = StartWithThrow(sc, kRam, kSpeed100);
+  const std::int64_t start = sc.StartShift(2, kRam, kSpeed100);
   sc.game().workerX = 3000;
   WaitUntil(sc, FlightTick(start, 51));
   ASSERT_TRUE(sc.game().itemCaught);
@@ -211,7 +202,7 @@ TEST(PlayTick, SpaceHeldAtTheCatchLetsGoAtTheFirstPlayTickAndTheFallIsJudgedAt58
     const bool sorted = kind == kRam;  // the item is let go at 3800, over the RAM box
     SCOPED_TRACE(sorted ? "over its own box" : "over another kind's box");
     Scenario sc;
-    const std::int64_t start = StartWithThrow(sc, kind, kSpeed100);
+    const std::int64_t start = sc.StartShift(2, kind, kSpeed100);
     sc.game().workerX = 3000;
     sc.Run("down Space");
     // An item in flight cannot be let go.
@@ -296,7 +287,7 @@ TEST(PlayTick, TheWholeItemMustLieWithinTheBoxOfItsKind) {
 
   for (const Case& c : cases) {
     Scenario sc;
-    StartWithThrow(sc, KindDraw(c.kind), kSpeed100);
+    sc.StartShift(2, KindDraw(c.kind), kSpeed100);
     frmGame& g = sc.game();
     ASSERT_EQ(g.itemKind, c.kind);
     for (const PictureBox* box : {&g.imgKasse_cpu, &g.imgKasse_ram, &g.imgKasse_gfx}) {
@@ -328,7 +319,7 @@ TEST(PlayTick, TheWholeItemMustLieWithinTheBoxOfItsKind) {
 
 TEST(ItemSorted, PayAndSpeedUpsOfATwoMinuteShift) {
   Scenario sc;
-  StartWithThrow(sc, kCpu, kSpeed100);
+  sc.StartShift(2, kCpu, kSpeed100);
   frmGame& g = sc.game();
   ASSERT_EQ(g.speedUpEvery, 2);
   struct Row {
@@ -367,7 +358,7 @@ TEST(ItemSorted, EveryShiftLengthReachesTheFastestSpeedAfterTwentySpeedUps) {
   for (std::int16_t k = 1; k <= 5; ++k) {
     SCOPED_TRACE("speedUpEvery " + std::to_string(k));
     Scenario sc;
-    StartWithThrow(sc, kCpu, kSpeed100);
+    sc.StartShift(2, kCpu, kSpeed100);
     frmGame& g = sc.game();
     g.speedUpEvery = k;
     for (int n = 1; n <= 20 * k; ++n) {
@@ -398,7 +389,7 @@ TEST(ItemSorted, LabelSizeFollowsTheNewEarnings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " at interval " + std::to_string(c.interval));
     Scenario sc;
-    StartWithThrow(sc, kCpu, kSpeed100);
+    sc.StartShift(2, kCpu, kSpeed100);
     frmGame& g = sc.game();
     g.score = c.before;
     g.tmr_kast.SetInterval(c.interval);
@@ -413,7 +404,7 @@ TEST(ItemSorted, LabelSizeFollowsTheNewEarnings) {
 
 TEST(ItemSorted, AddsASecondStartsTheCueAndTheNextThrow) {
   Scenario sc;
-  const std::int64_t start = StartWithThrow(sc, kCpu, kSpeed100);
+  const std::int64_t start = sc.StartShift(2, kCpu, kSpeed100);
   frmGame& g = sc.game();
   WaitUntil(sc, start + 1000);
   ASSERT_EQ(g.lblTid.Caption, "01:59");
@@ -445,7 +436,7 @@ TEST(ItemSorted, AddsASecondStartsTheCueAndTheNextThrow) {
 
 TEST(ItemSorted, APaymentHoldsAtTheLargestEarnings) {
   Scenario sc;
-  StartWithThrow(sc, kCpu, kSpeed100);
+  sc.StartShift(2, kCpu, kSpeed100);
   frmGame& g = sc.game();
   g.score = std::numeric_limits<std::int32_t>::max() - 3;
   g.ItemSorted();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "scenario.h"
 
 namespace plontrik {
@@ -14,16 +15,18 @@ namespace {
 
 using testing::Scenario;
 
-constexpr std::int16_t kSpace = 32, kRight = 39;
 constexpr std::int16_t kScreens[] = {stIntro, stChooseTime, stReady, stPlaying, stShiftOver};
 
 // A game played up to the given screen.
 std::unique_ptr<Scenario> OnScreen(std::int16_t screen) {
   auto sc = std::make_unique<Scenario>();
-  if (screen >= stChooseTime) sc->Run("tap Space\nwait 10");
-  if (screen >= stReady) sc->Run("tap Down\nwait 10\ntap Enter\nwait 10");
-  // The first throw is a RAM at -100 that never comes into the reach of the worker at 600.
-  if (screen >= stPlaying) sc->Run("random 0.5\nrandom 0.4045\ntap Space\nwait 10");
+  if (screen >= stPlaying) {
+    // The first throw is a RAM at -100 that never comes into the reach of the worker at 600.
+    sc->StartShift(1, testing::kRam, testing::kSpeed100);
+  } else {
+    if (screen >= stChooseTime) sc->Run("tap Space\nwait 10");
+    if (screen >= stReady) sc->Run("tap Down\nwait 10\ntap Enter\nwait 10");
+  }
   if (screen == stShiftOver) {
     sc->game().clockMinutes = 0;
     sc->game().clockSeconds = 0;
@@ -93,19 +96,51 @@ TEST(Keys, EverySixteenBitCodeOnEveryScreenTouchesOnlyItsOwnSlot) {
   }
 }
 
-TEST(Keys, CodesWithNoSlotAreIgnoredOneByOne) {
-  // Codes just outside the slots and far outside, each on its own, so that a stray write
-  // cannot hide behind the slot a neighbouring code sets.
-  const int codes[] = {-32768, -201, -2, -1, 201, 202, 255, 256, 4096, 32767};
+TEST(Keys, CodesWithNoSlotChangeNothingOnAnyScreen) {
+  // Codes just outside the slots and far outside, each on its own in a fresh game, so that a
+  // stray write cannot hide behind the slot a neighbouring code sets.
+  const std::int16_t codes[] = {-32768, -201, -2, -1, 201, 202, 255, 256, 4096, 32767};
+  // All slots at rest, where a stray latch or hold shows anywhere; and slots at both ends
+  // and in between in use, where a stray write shows next to them.
+  const char* const slots[] = {"", "down Left\ntap Up\ndown 200\ntap 0\n"};
+  // Then the game runs on and must read its keys as if the code had never come.
+  const std::string after = "up Left\nup 200\ntap Space\nwait 10";
   for (const std::int16_t screen : kScreens) {
-    SCOPED_TRACE("screen " + std::to_string(screen));
-    auto sc = OnScreen(screen);
-    frmGame& g = sc->game();
-    const std::string before = sc->State().Dump();
-    for (const int code : codes) {
-      g.Form_KeyDown(static_cast<std::int16_t>(code), 0);
-      g.Form_KeyUp(static_cast<std::int16_t>(code), 0);
-      EXPECT_EQ(sc->State().Dump(), before) << code;
+    for (const char* in_use : slots) {
+      auto untouched = OnScreen(screen);
+      untouched->Run(in_use);
+      const std::string before = untouched->State().Dump();
+      untouched->Run(after);
+      const std::int16_t next_screen = untouched->game().gameState;
+      untouched->Run("wait 300");
+      const std::string later = untouched->State().Dump();
+      for (const std::int16_t code : codes) {
+        SCOPED_TRACE("screen " + std::to_string(screen) + ", key code " + std::to_string(code) +
+                     (*in_use ? ", slots in use" : ""));
+        auto sc = OnScreen(screen);
+        sc->Run(in_use);
+        ASSERT_EQ(sc->State().Dump(), before);
+
+        // Through the key handlers, and through the scenario runner's key commands.
+        sc->game().Form_KeyDown(code, 0);
+        sc->game().Form_KeyUp(code, 0);
+        EXPECT_EQ(sc->State().Dump(), before);
+        const std::string name = std::to_string(code);
+        sc->Run("tap " + name + "\ndown " + name);
+        EXPECT_EQ(sc->State().Dump(), before);
+        sc->Run("up " + name);
+        EXPECT_EQ(sc->State().Dump(), before);
+        EXPECT_TRUE(sc->Errors().empty()) << sc->Errors();
+
+        sc->Run(after);
+        EXPECT_EQ(sc->game().gameState, next_screen);
+        sc->Run("wait 300");
+        EXPECT_EQ(sc->State().Dump(), later);
+      }
+      // On the title panel that Space must have been read.
+      if (screen == stIntro) {
+        EXPECT_EQ(next_screen, stChooseTime);
+      }
     }
   }
 }
@@ -114,14 +149,13 @@ TEST(Keys, AReleaseWithNoPressLatchesTheKeyButHoldsNothing) {
   // While the worker carries an item, a stray Space release must not let go of it: letting
   // go needs Space held.
   Scenario sc;
-  sc.Run("tap Space\nwait 10\ntap Enter\nwait 10");
-  sc.Run("random 0.1\nrandom 0.7725\ntap Space\nwait 10");  // a CPU at -150, caught at 600
+  sc.StartShift(2, testing::kCpu, testing::kCaughtAt600);
   sc.Run("until itemCaught true 3000");
   frmGame& g = sc.game();
   ASSERT_TRUE(g.itemCaught);
-  g.Form_KeyUp(kSpace, 0);
-  EXPECT_FALSE(g.keyHeld[kSpace]);
-  EXPECT_TRUE(g.keyPressed[kSpace]);
+  g.Form_KeyUp(vk::Space, 0);
+  EXPECT_FALSE(g.keyHeld[vk::Space]);
+  EXPECT_TRUE(g.keyPressed[vk::Space]);
   sc.Run("wait 200");
   EXPECT_TRUE(g.itemCaught);
   EXPECT_FALSE(g.itemDropped);
@@ -137,7 +171,7 @@ TEST(Keys, AnAutoRepeatStormMovesTheWorkerAsOneHeldKey) {
   // Forty repeats every millisecond for half a second: the worker still walks one step of
   // 100 twips per main tick.
   for (int ms = 0; ms < 500; ++ms) {
-    for (int i = 0; i < 40; ++i) g.Form_KeyDown(kRight, 0);
+    for (int i = 0; i < 40; ++i) g.Form_KeyDown(vk::Right, 0);
     sc->Run("wait 1");
     if (g.workerX != last) {
       EXPECT_EQ(g.workerX - last, 100) << "at " << sc->Now();
@@ -147,13 +181,13 @@ TEST(Keys, AnAutoRepeatStormMovesTheWorkerAsOneHeldKey) {
   }
   EXPECT_EQ(steps, 50);
   EXPECT_EQ(g.workerX, 5600);
-  EXPECT_FALSE(g.keyPressed[kRight]);
+  EXPECT_FALSE(g.keyPressed[vk::Right]);
 
   // One release stops him, however many presses came before it.
-  g.Form_KeyUp(kRight, 0);
+  g.Form_KeyUp(vk::Right, 0);
   sc->Run("wait 100");
   EXPECT_EQ(g.workerX, 5600);
-  EXPECT_TRUE(g.keyPressed[kRight]);
+  EXPECT_TRUE(g.keyPressed[vk::Right]);
   ExpectSane(*sc);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/frm_game.h"
+#include "platform/key_codes.h"
 
 namespace plontrik::testing {
 
@@ -41,11 +42,12 @@ inline std::optional<float> CatchPlace(const frmGame& g) {
 // Holds Left or Right towards `target` (neither once there) and Space when `let_go`, through
 // the game's own key handlers, changing only what differs.
 inline void Steer(frmGame& g, float target, bool let_go) {
-  constexpr std::int16_t kSpace = 32, kLeft = 37, kRight = 39;
   const bool right = g.workerX<target, left = g.workerX> target;
-  if (right != g.keyHeld[kRight]) right ? g.Form_KeyDown(kRight, 0) : g.Form_KeyUp(kRight, 0);
-  if (left != g.keyHeld[kLeft]) left ? g.Form_KeyDown(kLeft, 0) : g.Form_KeyUp(kLeft, 0);
-  if (let_go != g.keyHeld[kSpace]) let_go ? g.Form_KeyDown(kSpace, 0) : g.Form_KeyUp(kSpace, 0);
+  if (right != g.keyHeld[vk::Right])
+    right ? g.Form_KeyDown(vk::Right, 0) : g.Form_KeyUp(vk::Right, 0);
+  if (left != g.keyHeld[vk::Left]) left ? g.Form_KeyDown(vk::Left, 0) : g.Form_KeyUp(vk::Left, 0);
+  if (let_go != g.keyHeld[vk::Space])
+    let_go ? g.Form_KeyDown(vk::Space, 0) : g.Form_KeyUp(vk::Space, 0);
 }
 
 // One millisecond of skilled play: catch, carry to the box, let go there.

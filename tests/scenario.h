@@ -30,12 +30,15 @@ class Scenario {
     }
   }
 
-  // Leaves the three start panels with Space, the default or chosen length and Space, so
-  // that the next main tick plays. `minutes_down` Down presses pick a shorter shift.
-  void StartShift(int minutes_down = 0) {
-    Run("tap Space\nwait 10");
-    for (int i = 0; i < minutes_down; ++i) Run("tap Down\nwait 10");
-    Run("tap Enter\nwait 10\ntap Space\nwait 10");
+  // Takes the game from the title panel to play, as a player does: Space, Up or Down until
+  // the clock shows `minutes`, Enter, Space. Returns the moment play began, from which the
+  // flight timer counts. The first throw comes from the seed.
+  std::int64_t StartShift(int minutes = kDefaultMinutes) {
+    return Start(minutes, nullptr, nullptr);
+  }
+  // The same, with the first throw fixed by its two draws (kCpu, kSpeed100, ... below).
+  std::int64_t StartShift(int minutes, const char* kind, const char* speed) {
+    return Start(minutes, kind, speed);
   }
 
   Json State() const { return sim_.State(); }
@@ -60,6 +63,20 @@ class Scenario {
   std::string Output() const { return out_.str(); }
 
  private:
+  static constexpr int kDefaultMinutes = 2;  // what the length panel shows first
+
+  std::int64_t Start(int minutes, const char* kind, const char* speed) {
+    Run("tap Space\nwait 10");
+    for (int m = kDefaultMinutes; m > minutes; --m) Run("tap Down\nwait 10");
+    for (int m = kDefaultMinutes; m < minutes; ++m) Run("tap Up\nwait 10");
+    EXPECT_EQ(sim_.game().clockMinutes, minutes);
+    Run("tap Enter\nwait 10");
+    if (kind) Run(std::string("random ") + kind + "\nrandom " + speed);
+    Run("tap Space\nwait 10");
+    EXPECT_EQ(sim_.game().gameState, stPlaying);
+    return Now();
+  }
+
   std::ostringstream out_;
   std::ostringstream err_;
   Sim sim_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "scenario.h"
 
 namespace plontrik {
@@ -17,18 +18,12 @@ using testing::WaitUntil;
 using testing::kCaughtAt600;
 using testing::kCpu;
 
-// Title, one minute down to 1, Enter, Space; the first throw is a CPU that the worker, who
-// does not move, catches and carries. Returns the moment play began.
-std::int64_t StartOneMinute(Scenario& sc) {
-  sc.Run("tap Space\nwait 10\ntap Down\nwait 10\ntap Enter\nwait 10");
-  sc.Run(std::string("random ") + kCpu + "\nrandom " + kCaughtAt600 + "\ntap Space\nwait 10");
-  EXPECT_EQ(sc.game().gameState, stPlaying);
-  return sc.Now();
-}
+// Most shifts here last one minute and begin with a CPU that the worker, who does not move,
+// catches and carries (kCpu, kCaughtAt600).
 
 // Ends a shift early by leaving nothing on the clock, and waits for the closing panel.
 void ReachClosingPanel(Scenario& sc, std::int32_t score = 0) {
-  const std::int64_t start = StartOneMinute(sc);
+  const std::int64_t start = sc.StartShift(1, kCpu, kCaughtAt600);
   sc.game().score = score;
   sc.game().clockMinutes = 0;
   sc.game().clockSeconds = 0;
@@ -40,7 +35,7 @@ void ReachClosingPanel(Scenario& sc, std::int32_t score = 0) {
 
 TEST(Shift, AOneMinuteShiftEndsSixtyOneSecondsAfterPlayBegins) {
   Scenario sc;
-  const std::int64_t start = StartOneMinute(sc);
+  const std::int64_t start = sc.StartShift(1, kCpu, kCaughtAt600);
   frmGame& g = sc.game();
   EXPECT_EQ(g.lblTid.Caption, "01:00");
   EXPECT_EQ(g.speedUpEvery, 1);
@@ -121,7 +116,7 @@ TEST(Shift, AnEnterLatchedOnTheTitlePanelTakesTheDefaultLength) {
   EXPECT_EQ(sc.game().clockMinutes, 2);
   EXPECT_EQ(sc.game().speedUpEvery, 2);
   EXPECT_EQ(sc.game().lblTid.Caption, "02:00");
-  EXPECT_TRUE(sc.game().keyPressed[13]);  // taken but left set
+  EXPECT_TRUE(sc.game().keyPressed[vk::Enter]);  // taken but left set
   // The controls panel waits for a fresh Space.
   sc.Run("wait 50");
   EXPECT_EQ(sc.game().gameState, stReady);
@@ -133,19 +128,19 @@ TEST(Shift, TheLengthChoiceTakesOneArrowPerTick) {
   // Up and Down together: Up now, Down on the next tick.
   sc.Run("tap Down\ntap Up\nwait 10");
   EXPECT_EQ(sc.game().lblTid.Caption, "03:00");
-  EXPECT_TRUE(sc.game().keyPressed[40]);
+  EXPECT_TRUE(sc.game().keyPressed[vk::Down]);
   sc.Run("wait 10");
   EXPECT_EQ(sc.game().lblTid.Caption, "02:00");
-  EXPECT_FALSE(sc.game().keyPressed[38]);
-  EXPECT_FALSE(sc.game().keyPressed[40]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Up]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Down]);
 
   // The bounds stop a change but still clear the latch.
   for (int i = 0; i < 4; ++i) sc.Run("tap Up\nwait 10");
   EXPECT_EQ(sc.game().lblTid.Caption, "05:00");
-  EXPECT_FALSE(sc.game().keyPressed[38]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Up]);
   for (int i = 0; i < 5; ++i) sc.Run("tap Down\nwait 10");
   EXPECT_EQ(sc.game().lblTid.Caption, "01:00");
-  EXPECT_FALSE(sc.game().keyPressed[40]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Down]);
 }
 
 TEST(Shift, EnterGoesBeforeUpAndTheUpWaitsForTheNextChoice) {
@@ -153,7 +148,7 @@ TEST(Shift, EnterGoesBeforeUpAndTheUpWaitsForTheNextChoice) {
   sc.Run("tap Space\nwait 10\ntap Up\ntap Enter\nwait 10");
   EXPECT_EQ(sc.game().gameState, stReady);
   EXPECT_EQ(sc.game().clockMinutes, 2);
-  EXPECT_TRUE(sc.game().keyPressed[38]);
+  EXPECT_TRUE(sc.game().keyPressed[vk::Up]);
 
   // Through a shift and J, the Up is still latched and adds its minute at once.
   sc.Run("tap Space\nwait 10");
@@ -162,7 +157,7 @@ TEST(Shift, EnterGoesBeforeUpAndTheUpWaitsForTheNextChoice) {
   sc.game().clockSeconds = 0;
   sc.Run("wait 1000");
   ASSERT_EQ(sc.game().gameState, stShiftOver);
-  EXPECT_TRUE(sc.game().keyPressed[38]);
+  EXPECT_TRUE(sc.game().keyPressed[vk::Up]);
   sc.Run("tap J\nwait 10");
   ASSERT_EQ(sc.game().gameState, stIntro);
   sc.Run("tap Space\nwait 10");
@@ -170,7 +165,7 @@ TEST(Shift, EnterGoesBeforeUpAndTheUpWaitsForTheNextChoice) {
   EXPECT_EQ(sc.game().lblTid.Caption, "02:00");
   sc.Run("wait 10");
   EXPECT_EQ(sc.game().lblTid.Caption, "03:00");
-  EXPECT_FALSE(sc.game().keyPressed[38]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Up]);
 }
 
 TEST(Shift, TheClosingPanelAnswersOnlyToKeysReleasedAfterTheShift) {
@@ -192,14 +187,14 @@ TEST(Shift, TheClosingPanelAnswersOnlyToKeysReleasedAfterTheShift) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("play: ") + c.during_play + " panel: " + c.on_panel);
     Scenario sc;
-    const std::int64_t start = StartOneMinute(sc);
+    const std::int64_t start = sc.StartShift(1, kCpu, kCaughtAt600);
     sc.Run(c.during_play);
     sc.game().clockMinutes = 0;
     sc.game().clockSeconds = 0;
     WaitUntil(sc, start + 1000);
     ASSERT_EQ(sc.game().gameState, stShiftOver);
-    EXPECT_FALSE(sc.game().keyPressed[74]);
-    EXPECT_FALSE(sc.game().keyPressed[78]);
+    EXPECT_FALSE(sc.game().keyPressed[vk::J]);
+    EXPECT_FALSE(sc.game().keyPressed[vk::N]);
     sc.Run("wait 10");
     ASSERT_TRUE(sc.game().imgAfslutbox.Visible);
 
@@ -221,7 +216,7 @@ TEST(Shift, TheClosingPanelAnswersOnlyToKeysReleasedAfterTheShift) {
         EXPECT_EQ(sc.game().gameState, stIntro);
         EXPECT_TRUE(sc.game().imgStartbox.Visible);
         EXPECT_FALSE(sc.game().imgAfslutbox.Visible);
-        EXPECT_TRUE(sc.game().keyPressed[74]);  // the J latch is left set
+        EXPECT_TRUE(sc.game().keyPressed[vk::J]);  // the J latch is left set
         sc.Run("wait 500");
         EXPECT_EQ(sc.game().gameState, stIntro);
         break;
@@ -244,7 +239,7 @@ TEST(Shift, ASpaceReleasedOnTheClosingPanelLeavesTheTitleAfterJ) {
 
 TEST(Shift, JStartsTheNextShiftAfreshEvenWhenTheLastEndedMidFall) {
   Scenario sc;
-  const std::int64_t start = StartOneMinute(sc);
+  const std::int64_t start = sc.StartShift(1, kCpu, kCaughtAt600);
   frmGame& g = sc.game();
   // The next throw too: a CPU the worker at 600 catches.
   sc.Run(std::string("random ") + kCpu + "\nrandom " + kCaughtAt600);
@@ -275,7 +270,7 @@ TEST(Shift, JStartsTheNextShiftAfreshEvenWhenTheLastEndedMidFall) {
   ASSERT_TRUE(g.imgAfslutbox.Visible);
   EXPECT_EQ(g.lblFinalScore.Caption, "5");
   EXPECT_TRUE(g.itemDropped);
-  EXPECT_FALSE(g.keyPressed[32]);  // the releases of Space during play are forgotten
+  EXPECT_FALSE(g.keyPressed[vk::Space]);  // the releases of Space during play are forgotten
 
   sc.Run("tap J\nwait 10");
   EXPECT_EQ(g.gameState, stIntro);

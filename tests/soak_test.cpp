@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "player.h"
 #include "scenario.h"
 
@@ -95,7 +96,8 @@ TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
   std::mt19937_64 keys(seed);
   // The keys the game reads, and now and then any 16-bit code at all. N is left out: it
   // would end the program at the closing panel, and the run is about playing on.
-  constexpr std::int16_t kGameKeys[] = {13, 32, 37, 38, 39, 40, 74};
+  constexpr std::int16_t kGameKeys[] = {vk::Enter, vk::Space, vk::Left, vk::Up,
+                                        vk::Right, vk::Down,  vk::J};
   std::uniform_int_distribution<int> pick(0, 7);
   std::uniform_int_distribution<int> any_code(-32768, 32767);
   std::uniform_int_distribution<int> per_ms(0, 39);  // about 25 key events a second
@@ -118,7 +120,7 @@ TEST(Soak, HoursOfRandomKeysKeepEveryPromise) {
     if (per_ms(keys) == 0) {
       std::int16_t code =
           pick(keys) < 7 ? kGameKeys[pick(keys) % 7] : static_cast<std::int16_t>(any_code(keys));
-      if (code == 78) code = 32;
+      if (code == vk::N) code = vk::Space;
       if (keys() % 5 < 3) {
         g.Form_KeyDown(code, 0);
       } else {
