@@ -2,68 +2,37 @@
 # Two more checks of the real game in a real window on a private X server:
 #   1. the window closed in the middle of an anger sequence: exit code 0 at once, and nothing
 #      on stderr;
-#   2. a soak of random keys for MINUTES minutes (default 10): the game stays up, and its
-#      resident memory grows by less than 1 MB after the first minute.
+#   2. a soak of random keys for MINUTES minutes (default 10): the game stays up, and once
+#      its caches have filled (the first minute, or the first half of a shorter run) its
+#      resident memory grows by less than 1 MB per 9 minutes: 1 MB over the rest of a
+#      10-minute run, about 114 kB over the second minute of a 2-minute one. A sound game
+#      grows by about 130 kB in its first minute, then by 4 to 12 kB a minute.
 #
 # Usage: close_and_soak.sh [BUILD_DIR [MINUTES]]
-# Needs: Xvfb, xdotool, python3 (ctypes, for the close request).
+# Needs: Xvfb, xdotool, xwininfo, python3 (ctypes, for the close request).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
+rw_init close_and_soak
+work=$rw_work
 build=$(cd "${1:-$here/../../build}" && pwd)
 minutes=${2:-10}
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "close_and_soak: FAILED: $*" >&2
   cat "$work"/*.err >&2 2>/dev/null || true
   exit 1
 }
-note() { echo "close_and_soak: $*"; }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
-
-# Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
-close_window() {
-  /usr/bin/python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-d = x.XOpenDisplay(None)
-win = int(sys.argv[1])
-class Ev(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5), ("pad", ctypes.c_char * 96)]
-ev = Ev(type=33, window=win, message_type=x.XInternAtom(d, b"WM_PROTOCOLS", 0), format=32)
-ev.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XSendEvent(d, win, 0, 0, ctypes.byref(ev))
-x.XFlush(d)
-PY
-}
+rw_start_xvfb soak
+export DISPLAY=$rw_display SDL_AUDIODRIVER=dummy
 
 start_game() {
   "$build/plontrik" 2>"$work/$1.err" &
   game_pid=$!
-  for _ in $(seq 100); do
-    win=$(xdotool search --name '^Plontrik$' 2>/dev/null | head -n 1) && [[ -n $win ]] && return 0
-    sleep 0.05
-  done
-  fail "no window appeared"
+  rw_track "$game_pid"
+  rw_find_window "$game_pid" "$work/$1.err"
+  win=$rw_win
 }
 
 # Waits up to $2 seconds for the game ($1, a child of this shell) to end; sets exit_code to
@@ -75,6 +44,7 @@ wait_exit() {
     if ! kill -0 "$1" 2>/dev/null; then
       exit_code=0
       wait "$1" || exit_code=$?
+      rw_untrack "$1"
       return
     fi
     sleep 0.05
@@ -93,7 +63,7 @@ xdotool keydown Left keydown space
 xdotool keyup space; sleep 0.01
 xdotool keydown space
 sleep 2.1
-close_window "$win"
+rw_close_window "$win"
 wait_exit "$game_pid" 1
 game_pid=""
 [[ $exit_code == 0 ]] || fail "closing during the anger sequence gave '$exit_code', not 0"
@@ -104,12 +74,14 @@ note "closed during an anger sequence: exit code 0, nothing on stderr"
 # --- 2. Soak with random keys -----------------------------------------------------------------
 start_game soak
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$game_pid/status"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 keys=(Left Right space Up Down Return j space Left Right a Escape F1 bracketleft)
-end=$(($(date +%s) + minutes * 60))
-first_minute=$(($(date +%s) + 60))
-rss_after_first=""
+began=$(now_ms)
+end=$((began + minutes * 60000))
+warm_up_ms=$((minutes * 60000 / 2 < 60000 ? minutes * 60000 / 2 : 60000))
+rss_warm="" warm_at="" events=0 events_warm=0
 RANDOM=7
-while (($(date +%s) < end)); do
+while (($(now_ms) < end)); do
   kill -0 "$game_pid" 2>/dev/null || fail "the game died during the soak"
   key=${keys[RANDOM % ${#keys[@]}]}
   if ((RANDOM % 3 == 0)); then
@@ -117,17 +89,20 @@ while (($(date +%s) < end)); do
   else
     xdotool key "$key"
   fi
-  if [[ -z $rss_after_first ]] && (($(date +%s) >= first_minute)); then
-    rss_after_first=$(rss)
+  events=$((events + 1))
+  if [[ -z $rss_warm ]] && (($(now_ms) - began >= warm_up_ms)); then
+    rss_warm=$(rss) warm_at=$(now_ms) events_warm=$events
   fi
 done
 kill -0 "$game_pid" 2>/dev/null || fail "the game died during the soak"
-rss_end=$(rss)
-[[ -n $rss_after_first ]] || rss_after_first=$rss_end
-growth=$((rss_end - rss_after_first))
-note "soak of $minutes min: resident memory $rss_after_first kB after the first minute, $rss_end kB at the end (growth $growth kB)"
-((growth < 1024)) || fail "resident memory grew by $growth kB"
-close_window "$win"
+rss_end=$(rss) end_at=$(now_ms)
+[[ -n $rss_warm ]] || fail "the soak ended before its warm-up did"
+growth=$((rss_end - rss_warm))
+# The allowance grows with the time measured, so a short run checks the same rate of growth.
+allowed=$((1024 * (end_at - warm_at) / 540000))
+note "soak of $minutes min: resident memory $rss_warm kB after $((warm_up_ms / 1000)) s, $rss_end kB $(((end_at - warm_at) / 1000)) s and $((events - events_warm)) key events later (growth $growth kB, allowed under $allowed kB)"
+((growth < allowed)) || fail "resident memory grew by $growth kB, $allowed kB allowed"
+rw_close_window "$win"
 wait_exit "$game_pid" 2
 game_pid=""
 [[ $exit_code == 0 ]] || fail "closing after the soak gave '$exit_code'"

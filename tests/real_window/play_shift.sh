@@ -20,19 +20,17 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
+rw_init play_shift
+work=$rw_work
 build=$(cd "${1:-$here/../../build}" && pwd)
 shots=${2:-}
 if [[ -z $shots ]]; then shots=$(mktemp -d); fi
 mkdir -p "$shots"
 shots=$(cd "$shots" && pwd)
-work=$(mktemp -d)
 
 # Some machines put another program called convert first on the PATH.
 im=${IMAGEMAGICK_DIR:-/usr/bin}
-py=${PYTHON:-}
-if [[ -z $py ]]; then
-  if [[ -x /usr/bin/python3 ]]; then py=/usr/bin/python3; else py=python3; fi
-fi
 
 fail() {
   echo "play_shift: FAILED: $*" >&2
@@ -41,28 +39,16 @@ fail() {
   echo "play_shift: screenshots and logs are in $shots" >&2
   exit 1
 }
-note() { echo "play_shift: $*"; }
 
 game=$build/plontrik
 sim=$build/plontrik-sim
 [[ -x $game ]] || fail "no program at $game (build it first)"
 [[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
-for tool in Xvfb xdotool xwd xwininfo xprop xmessage "$im/convert" "$im/compare" "$py"; do
+for tool in Xvfb xdotool xwd xwininfo xprop xmessage "$im/convert" "$im/compare" "$rw_python"; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
 declare -A display_of=() pid_of=() win_of=()
-xvfb_pids=()
-other_pid=""
-cleanup() {
-  local pid
-  for pid in "${pid_of[@]}" $other_pid; do
-    if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; fi
-  done
-  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -154,15 +140,8 @@ right_near=$((right_end - 4))
 
 # --- X servers and games ----------------------------------------------------------------------
 start_xvfb() { # name
-  local fd_file=$work/display_$1
-  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5>"$fd_file" 2>"$work/xvfb_$1.log" &
-  xvfb_pids+=($!)
-  for _ in $(seq 200); do
-    [[ -s $fd_file ]] && break
-    sleep 0.05
-  done
-  [[ -s $fd_file ]] || fail "Xvfb did not start: $(cat "$work/xvfb_$1.log")"
-  display_of[$1]=:$(head -n1 "$fd_file")
+  rw_start_xvfb "$1"
+  display_of[$1]=$rw_display
 }
 
 # Sets DISPLAY, win and game_pid for the game named.
@@ -177,22 +156,13 @@ launch_game() { # name
   use "$1"
   SDL_AUDIODRIVER=dummy "$game" >"$work/game_$1.log" 2>&1 &
   pid_of[$1]=$!
+  rw_track "${pid_of[$1]}"
 }
 
 await_window() { # name
   use "$1"
-  local w=""
-  for _ in $(seq 200); do
-    w=$(xdotool search --name '^Plontrik$' 2>/dev/null | head -n1) || true
-    [[ -n $w ]] && break
-    kill -0 "${pid_of[$1]}" 2>/dev/null || fail "game $1 ended at start: $(cat "$work/game_$1.log")"
-    sleep 0.05
-  done
-  if [[ -z $w ]]; then
-    xwininfo -root -tree >"$work/windows_$1.log" 2>&1 || true
-    fail "game $1: no window named Plontrik appeared"
-  fi
-  win_of[$1]=$w
+  rw_find_window "${pid_of[$1]}" "$work/game_$1.log"
+  win_of[$1]=$rw_win
   use "$1"
   # The first frame is presented right after the window maps.
   sleep 0.5
@@ -215,6 +185,7 @@ expect_exit_0() { # ms what
   done
   ms=$(($(now_ms) - start))
   wait "$game_pid" || rc=$?
+  rw_untrack "$game_pid"
   pid_of[$current]=""
   ((rc == 0)) || fail "game $current ended with code $rc after $2: $(cat "$work/game_$current.log")"
   note "game $current ended with code 0, $ms ms after $2"
@@ -360,6 +331,7 @@ expect_no_panel after_drop
 use B
 xmessage -geometry +700+10 "another window" >/dev/null 2>&1 &
 other_pid=$!
+rw_track "$other_pid"
 other=""
 for _ in $(seq 200); do
   other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
@@ -400,7 +372,7 @@ x2=$(where B_focus_later)
 note "game B: the worker stopped at $x when another window took the focus"
 kill "$other_pid" 2>/dev/null || true
 wait "$other_pid" 2>/dev/null || true
-other_pid=""
+rw_untrack "$other_pid"
 xdotool windowfocus --sync "$win"
 
 # --- Game A: the end of the shift -------------------------------------------------------------
@@ -424,37 +396,7 @@ running || fail "N on the title panel ended the game"
 shot title_after_n
 n=$(diff_pixels "$shots/title_after_n.png" "$shots/title_again.png" 640x480+0+0)
 [[ $n == 0 ]] || fail "N on the title panel changed $n pixels"
-"$py" - "$win" <<'END' || fail "could not ask the window to close"
-# Sends WM_DELETE_WINDOW, as a window manager does when the player closes the window.
-import ctypes, sys
-
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                ("pad", ctypes.c_long * 12)]  # the rest of an XEvent
-
-
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(ClientMessage)]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit("cannot open the display")
-e = ClientMessage(type=33, window=int(sys.argv[1], 0), format=32)  # 33: ClientMessage
-e.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, e.window, 0, 0, ctypes.byref(e))
-x.XCloseDisplay(d)
-END
+rw_close_window "$win" || fail "could not ask the window to close"
 # Only the code counts here; the time limit just keeps a hung program from stalling the run.
 expect_exit_0 3000 "the window was asked to close"
 
