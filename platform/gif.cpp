@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace plontrik {
 
@@ -16,6 +17,8 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 struct Reader {
   std::span<const std::uint8_t> bytes;
   std::size_t at = 0;
+  // The decoder asked for bytes past the end: whatever it then reports, the file is cut short.
+  bool ran_out = false;
 };
 
 int ReadBytes(GifFileType* gif, GifByteType* out, int n) {
@@ -24,6 +27,7 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int n) {
   const std::size_t take = std::min<std::size_t>(left, static_cast<std::size_t>(std::max(n, 0)));
   if (take > 0) std::memcpy(out, r->bytes.data() + r->at, take);
   r->at += take;
+  if (take < static_cast<std::size_t>(std::max(n, 0))) r->ran_out = true;
   return static_cast<int>(take);
 }
 
@@ -41,10 +45,12 @@ std::string GifError(int code) {
   return s ? std::string(s) : "unknown GIF error " + std::to_string(code);
 }
 
-}  // namespace
+bool StartsAsGif(std::span<const std::uint8_t> bytes) {
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 4);
+  return std::memcmp(bytes.data(), "GIF8", n) == 0;
+}
 
-GifResult DecodeGif(std::span<const std::uint8_t> bytes, std::string name) {
-  Reader reader{bytes};
+GifResult Decode(Reader& reader, std::string name) {
   int err = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, ReadBytes, &err));
   if (!gif) return Refuse("not a GIF (" + GifError(err) + ")");
@@ -126,16 +132,22 @@ GifResult DecodeGif(std::span<const std::uint8_t> bytes, std::string name) {
   }
 }
 
+}  // namespace
+
+GifResult DecodeGif(std::span<const std::uint8_t> bytes, std::string name) {
+  if (bytes.empty()) return Refuse("the file is empty");
+  Reader reader{bytes};
+  GifResult r = Decode(reader, std::move(name));
+  // libgif reports a file that ends early as whatever it was reading at the time ("not a GIF"
+  // for a cut header); a file that starts as a GIF and ran out is simply cut short.
+  if (!r.picture && reader.ran_out && StartsAsGif(bytes)) r.error = "the GIF is cut short";
+  return r;
+}
+
 GifResult ReadGifFile(const std::filesystem::path& file, std::string name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return Refuse("no such file");
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return Refuse("cannot read it (" + ec.message() + ")");
-  if (size > kMaxFileBytes) return Refuse("the file is too large for a picture");
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    return Refuse("cannot read it");
+  std::vector<std::uint8_t> bytes;
+  if (std::string why = ReadRunTimeFile(file, kMaxFileBytes, bytes); !why.empty()) {
+    return Refuse(std::move(why));
   }
   return DecodeGif(bytes, std::move(name));
 }

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "platform/gif.h"
+#include "platform/printable.h"
+#include "platform/wav.h"
 
 namespace plontrik {
 
@@ -31,18 +33,31 @@ PictureRef Host::LoadPicture(std::string_view game_path) {
   const std::string key(game_path);
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
   PictureRef pic;
-  std::string why =
-      app_path_.empty() ? "the game's folder is unknown" : "the path leaves the game's folder";
   if (auto file = AppFile(game_path)) {
     GifResult r = ReadGifFile(*file, key);
     pic = std::move(r.picture);
-    why = r.error;
-    if (!pic) WarnOnce(key, "cannot load picture " + file->string() + ": " + why);
-  } else {
-    WarnOnce(key, "cannot load picture " + key + ": " + why);
+    if (!pic) WarnOnce(key, "cannot load picture " + Printable(file->string()) + ": " + r.error);
+  } else if (!app_path_.empty()) {
+    WarnOnce(key, "cannot load picture " + Printable(key) + ": the path leaves the game's folder");
   }
   pictures_[key] = pic;
   return pic;
+}
+
+std::optional<std::filesystem::path> Host::CueFile(std::string_view game_path) {
+  const std::string key(game_path);
+  if (auto it = cues_.find(key); it != cues_.end()) return it->second;
+  std::optional<std::filesystem::path> file = AppFile(game_path);
+  if (file) {
+    if (const std::string why = WavFileProblem(*file); !why.empty()) {
+      WarnOnce(key, "cannot play sound " + Printable(file->string()) + ": " + why);
+      file.reset();
+    }
+  } else if (!app_path_.empty()) {
+    WarnOnce(key, "cannot play sound " + Printable(key) + ": the path leaves the game's folder");
+  }
+  cues_[key] = file;
+  return file;
 }
 
 void Host::WarnOnce(const std::string& key, const std::string& message) {
@@ -83,9 +98,10 @@ std::filesystem::path ResolveAppPath(const std::filesystem::path& exe_folder, st
   for (const auto& folder : tried) {
     if (HoldsRunTimeFiles(folder)) return folder;
   }
-  err << "plontrik: no run-time files (img/hardware, lyd) in " << tried[0].string() << " or "
-      << tried[1].string() << "; playing with the built-in pictures and no sound" << std::endl;
-  return exe_folder;
+  err << "plontrik: no run-time files (img/hardware, lyd) in " << Printable(tried[0].string())
+      << " or " << Printable(tried[1].string())
+      << "; playing with the built-in pictures and no sound" << std::endl;
+  return {};
 }
 
 std::filesystem::path ResolveAppPath() { return ResolveAppPath(ExecutableFolder(), std::cerr); }

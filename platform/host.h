@@ -35,8 +35,13 @@ class Host {
   std::optional<std::filesystem::path> AppFile(std::string_view game_path) const;
 
   // Reads a GIF under App.Path. A file that cannot be read gives nothing, and one line on
-  // stderr names it, once per file.
+  // stderr names it, once per file. With no App.Path (the program's start said so already)
+  // nothing is read and nothing more is said.
   PictureRef LoadPicture(std::string_view game_path);
+
+  // The file of a cue under App.Path when it is a sound the game can play. Each cue is checked
+  // once, the same way in every host, and one that cannot be played is named once on stderr.
+  std::optional<std::filesystem::path> CueFile(std::string_view game_path);
 
   // Starts a cue under App.Path at once and returns; a new cue cuts off one still playing,
   // a missing file plays nothing.
@@ -61,6 +66,7 @@ class Host {
   RandomSource random_;
   bool ended_ = false;
   std::map<std::string, PictureRef> pictures_;
+  std::map<std::string, std::optional<std::filesystem::path>> cues_;
   std::map<std::string, bool> warned_;
   std::function<void(const std::string&)> warn_;
 };
@@ -75,8 +81,8 @@ bool HoldsRunTimeFiles(const std::filesystem::path& folder);
 // run-time files (a build tree runs as it is), otherwise ../share/plontrik beside it (an install
 // under any prefix). Only the program's own place counts, never the environment or the working
 // folder. When neither folder holds the files, `err` gets one line listing the folders tried and
-// the program's own folder comes back: the game still runs, on its built-in pictures and without
-// sound.
+// an empty App.Path comes back: the game still runs, on its built-in pictures and without sound,
+// and does not name each missing file again.
 std::filesystem::path ResolveAppPath(const std::filesystem::path& exe_folder, std::ostream& err);
 // The same for the running executable, reporting on stderr.
 std::filesystem::path ResolveAppPath();

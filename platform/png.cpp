@@ -6,14 +6,28 @@
 
 namespace plontrik {
 
-PictureRef DecodePng(std::span<const std::uint8_t> bytes, std::string name) {
+namespace {
+
+// libpng's own words for what went wrong, kept in the image.
+void Explain(const png_image& image, std::string* error) {
+  if (!error) return;
+  *error = image.message[0] != '\0' ? std::string(image.message) : "libpng gave no reason";
+}
+
+}  // namespace
+
+PictureRef DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string* error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    Explain(image, error);
+    return nullptr;
+  }
   image.format = PNG_FORMAT_BGRA;
   std::vector<Pixel> px(static_cast<std::size_t>(image.width) * image.height);
   if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+    Explain(image, error);
     png_image_free(&image);
     return nullptr;
   }
@@ -24,7 +38,7 @@ PictureRef DecodePng(std::span<const std::uint8_t> bytes, std::string name) {
 }
 
 bool WritePng(const std::filesystem::path& file, const std::vector<Pixel>& pixels, int width,
-              int height) {
+              int height, std::string* error) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
     rgb[3 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
@@ -37,7 +51,10 @@ bool WritePng(const std::filesystem::path& file, const std::vector<Pixel>& pixel
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // libpng checks the flush and the close too, so a full disk is a failure, not a short file.
+  if (png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0) return true;
+  Explain(image, error);
+  return false;
 }
 
 }  // namespace plontrik

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,16 @@ struct TextBitmap {
   std::vector<std::uint8_t> coverage;
 };
 
+// A rendered caption, shared: it stays valid for whoever holds it, whatever the rasterizer's
+// cache does next.
+using TextBitmapRef = std::shared_ptr<const TextBitmap>;
+
 // Turns label captions into pixels; both hosts use the same one, so their images agree.
 class TextRasterizer {
  public:
   virtual ~TextRasterizer() = default;
-  virtual const TextBitmap& Render(const std::string& utf8, float point_size) = 0;
+  // Never null: a caption that cannot be rendered is an empty bitmap.
+  virtual TextBitmapRef Render(const std::string& utf8, float point_size) = 0;
 };
 
 }  // namespace plontrik

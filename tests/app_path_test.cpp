@@ -31,7 +31,7 @@ TEST(AppPath, ChoosesTheProgramsFolderOrTheInstalledShareFolder) {
   struct Case {
     const char* what;
     std::vector<const char*> files;  // under the temp root; the program lies in prefix/bin
-    const char* want;                // relative to the root
+    const char* want;                // relative to the root; empty: no folder, no files read
   };
   const Case cases[] = {
       {"a build tree with the pictures", {"prefix/bin/img/hardware/obj_cpu.gif"}, "prefix/bin"},
@@ -47,9 +47,7 @@ TEST(AppPath, ChoosesTheProgramsFolderOrTheInstalledShareFolder) {
        {"prefix/bin/lyd/other.wav", "prefix/bin/img/obj_cpu.gif",
         "prefix/share/plontrik/lyd/kasse.wav"},
        "prefix/share/plontrik"},
-      {"a share folder of another name does not count",
-       {"prefix/share/other/lyd/kasse.wav"},
-       "prefix/bin"},
+      {"a share folder of another name does not count", {"prefix/share/other/lyd/kasse.wav"}, ""},
   };
   for (const Case& c : cases) {
     TempTree tree("plontrik-app-path");
@@ -57,7 +55,7 @@ TEST(AppPath, ChoosesTheProgramsFolderOrTheInstalledShareFolder) {
     for (const char* f : c.files) tree.Touch(f);
     std::ostringstream err;
     const fs::path got = ResolveAppPath(tree.root() / "prefix/bin", err);
-    EXPECT_EQ(got, tree.root() / c.want) << c.what;
+    EXPECT_EQ(got, *c.want ? tree.root() / c.want : fs::path()) << c.what;
     const bool found = HoldsRunTimeFiles(got);
     // Only a folder without the files is worth a line on stderr.
     EXPECT_EQ(err.str().empty(), found) << c.what << ": " << err.str();
@@ -71,12 +69,12 @@ TEST(AppPath, AFolderOfTheFilesNameIsNotTheFile) {
   EXPECT_FALSE(HoldsRunTimeFiles(tree.root() / "bin"));
 }
 
-TEST(AppPath, WithoutTheFilesItNamesBothFoldersOnceAndKeepsTheProgramsFolder) {
+TEST(AppPath, WithoutTheFilesItNamesBothFoldersOnceAndReadsNoFiles) {
   TempTree tree("plontrik-app-path-none");
   const fs::path bin = tree.root() / "prefix/bin";
   fs::create_directories(bin);
   std::ostringstream err;
-  EXPECT_EQ(ResolveAppPath(bin, err), bin);
+  EXPECT_EQ(ResolveAppPath(bin, err), fs::path());
   EXPECT_EQ(Lines(err.str()), 1) << err.str();
   EXPECT_NE(err.str().find(bin.string()), std::string::npos) << err.str();
   // The share folder is named as a plain path, without the "bin/.." detour.
@@ -121,14 +119,14 @@ TEST(AppPath, AnInstalledProgramFindsItsShareFolderWhereverItIsStarted) {
   ASSERT_TRUE(HoldsRunTimeFiles(build));
 
   // No run-time files anywhere near the program: one line naming the folders tried, then the
-  // game plays on and the missing part picture is reported by name.
+  // game plays on without naming each missing file again.
   testing::ProgramRun bare = RunFrom(bin / "plontrik-sim", build, tree.root());
   EXPECT_EQ(bare.code, 0) << bare.err;
   EXPECT_NE(bare.out.find("\"gameState\":3"), std::string::npos) << bare.out;
   std::size_t tried = bare.err.find("no run-time files");
   ASSERT_NE(tried, std::string::npos) << bare.err;
-  EXPECT_EQ(bare.err.find("no run-time files", tried + 1), std::string::npos) << bare.err;
-  EXPECT_NE(bare.err.find((bin / "img").string()), std::string::npos) << bare.err;
+  EXPECT_NE(bare.err.find(bin.string(), tried), std::string::npos) << bare.err;
+  EXPECT_EQ(bare.err.find('\n'), bare.err.size() - 1) << bare.err;
 
   // --app-path names the folder outright: nothing to complain about.
   testing::ProgramRun given = RunFrom(bin / "plontrik-sim", tree.root(), tree.root(),

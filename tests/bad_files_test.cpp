@@ -135,10 +135,8 @@ TEST(BadFiles, EveryDamagedFileStillGivesAWholeShift) {
       const std::size_t at = lines[0].find(named);
       ASSERT_NE(at, std::string::npos) << lines[0];
       const std::string reason = lines[0].substr(at + named.size());
-      EXPECT_FALSE(reason.empty()) << lines[0];
-      if (IsPicture(f)) {
-        EXPECT_NE(reason.find(d.reason_has), std::string::npos) << lines[0];
-      }
+      EXPECT_NE(reason.find(IsPicture(f) ? d.picture_reason : d.sound_reason), std::string::npos)
+          << lines[0];
     }
   }
 }

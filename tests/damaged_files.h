@@ -2,6 +2,8 @@
 // The run-time files the game reads and the ways each can be damaged, with a folder holding
 // good copies of them that a test spoils one at a time. Shared, so that every host faces the
 // same damaged files.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,22 +50,32 @@ enum class Damage {
   kPng,        // a PNG under the file's name
   kOtherKind,  // a sound under a picture's name, a picture under a sound's
   kHugeGif,    // a GIF whose header claims 30000 x 30000 pixels
+  kCutEarly,   // only the first 10 bytes
+  kNoSound,    // a well-formed WAV whose sound data is empty
+  kFolder,     // a folder under the file's name
+  kFifo,       // a named pipe under the file's name: opening it would block
 };
 
 struct DamageCase {
   Damage damage;
   const char* what;
-  const char* reason_has;  // for a picture; any reason will do for a sound
+  const char* picture_reason;  // what the line naming a damaged picture says why
+  const char* sound_reason;    // and a damaged sound
 };
 
 inline constexpr DamageCase kDamages[] = {
-    {Damage::kMissing, "missing", "no such file"},
-    {Damage::kEmpty, "empty", "not a GIF"},
-    {Damage::kTruncated, "truncated half-way", "GIF"},
-    {Damage::kNoise, "random bytes", "not a GIF"},
-    {Damage::kPng, "a PNG", "not a GIF"},
-    {Damage::kOtherKind, "a file of the other kind", "not a GIF"},
-    {Damage::kHugeGif, "a GIF claiming 30000 x 30000 pixels", "larger than the window"},
+    {Damage::kMissing, "missing", "no such file", "no such file"},
+    {Damage::kEmpty, "empty", "the file is empty", "the file is empty"},
+    {Damage::kTruncated, "truncated half-way", "cut short", "cut short"},
+    {Damage::kNoise, "random bytes", "not a GIF", "not a WAV sound"},
+    {Damage::kPng, "a PNG", "not a GIF", "not a WAV sound"},
+    {Damage::kOtherKind, "a file of the other kind", "not a GIF", "not a WAV sound"},
+    {Damage::kHugeGif, "a GIF claiming 30000 x 30000 pixels", "larger than the window",
+     "not a WAV sound"},
+    {Damage::kCutEarly, "cut after 10 bytes", "cut short", "cut short"},
+    {Damage::kNoSound, "a WAV with no sound in it", "not a GIF", "the sound is empty"},
+    {Damage::kFolder, "a folder", "a folder, not a file", "a folder, not a file"},
+    {Damage::kFifo, "a FIFO", "a FIFO, not a file", "a FIFO, not a file"},
 };
 
 inline bool IsPicture(const RuntimeFile& f) { return f.kind[0] != '\0'; }
@@ -110,6 +122,24 @@ inline void Spoil(const std::filesystem::path& root, const RuntimeFile& f, Damag
       huge[6] = 0x30, huge[7] = 0x75, huge[8] = 0x30, huge[9] = 0x75;
       return WriteAll(file, huge);
     }
+    case Damage::kCutEarly:
+      return WriteAll(file, Bytes(good.begin(), good.begin() + 10));
+    case Damage::kNoSound: {
+      // 16-bit mono 44.1 kHz with a data chunk of length 0.
+      const unsigned char wav[] = {'R', 'I', 'F',  'F',  36,  0,   0,    0,    'W',  'A', 'V',
+                                   'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,    1,   0,
+                                   1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58, 0x01, 0,   2,
+                                   0,   16,  0,    'd',  'a', 't', 'a',  0,    0,    0,   0};
+      return WriteAll(file, Bytes(std::begin(wav), std::end(wav)));
+    }
+    case Damage::kFolder:
+      std::filesystem::remove(file);
+      std::filesystem::create_directory(file);
+      return;
+    case Damage::kFifo:
+      std::filesystem::remove(file);
+      ::mkfifo(file.c_str(), 0600);
+      return;
   }
 }
 

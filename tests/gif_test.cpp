@@ -41,9 +41,11 @@ TEST(Gif, RefusesWhatIsNotAUsablePicture) {
     const char* error_has;
   };
   const Case cases[] = {
-      {"empty", {}, "not a GIF"},
+      {"empty", {}, "the file is empty"},
       {"a header claiming 30000 x 30000", huge, "larger than the window"},
-      {"truncated half-way", truncated, "GIF"},
+      {"truncated half-way", truncated, "the GIF is cut short"},
+      {"cut inside its header", std::vector<std::uint8_t>(good.begin(), good.begin() + 10),
+       "the GIF is cut short"},
       {"random bytes", noise, "not a GIF"},
       {"a PNG", png_magic, "not a GIF"},
   };

@@ -14,7 +14,10 @@ struct KeyCase {
   SDL_Keycode sym;
   SDL_Scancode scancode;
   std::optional<std::int16_t> code;
+  Uint16 mod = KMOD_NUM;  // NumLock on unless the case says otherwise
 };
+
+constexpr Uint16 kNumLockOff = KMOD_NONE;
 
 // Letters by the layout's label, the rest by the key's place. Where the label and the place
 // disagree (other layouts), the case shows which one counts.
@@ -58,6 +61,26 @@ const KeyCase kKeys[] = {
     {"keypad -", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 109},
     {"keypad decimal", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 110},
     {"keypad /", SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 111},
+    // NumLock off: the digit keys are the arrows and the keys above them; the rest of the
+    // keypad is the same either way.
+    {"keypad 0, NumLock off: Insert", SDLK_KP_0, SDL_SCANCODE_KP_0, 45, kNumLockOff},
+    {"keypad 1, NumLock off: End", SDLK_KP_1, SDL_SCANCODE_KP_1, 35, kNumLockOff},
+    {"keypad 2, NumLock off: Down", SDLK_KP_2, SDL_SCANCODE_KP_2, 40, kNumLockOff},
+    {"keypad 3, NumLock off: PgDn", SDLK_KP_3, SDL_SCANCODE_KP_3, 34, kNumLockOff},
+    {"keypad 4, NumLock off: Left", SDLK_KP_4, SDL_SCANCODE_KP_4, 37, kNumLockOff},
+    {"keypad 5, NumLock off: Clear", SDLK_KP_5, SDL_SCANCODE_KP_5, 12, kNumLockOff},
+    {"keypad 6, NumLock off: Right", SDLK_KP_6, SDL_SCANCODE_KP_6, 39, kNumLockOff},
+    {"keypad 7, NumLock off: Home", SDLK_KP_7, SDL_SCANCODE_KP_7, 36, kNumLockOff},
+    {"keypad 8, NumLock off: Up", SDLK_KP_8, SDL_SCANCODE_KP_8, 38, kNumLockOff},
+    {"keypad 9, NumLock off: PgUp", SDLK_KP_9, SDL_SCANCODE_KP_9, 33, kNumLockOff},
+    {"keypad decimal, NumLock off: Delete", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 46,
+     kNumLockOff},
+    {"keypad Enter, NumLock off", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13, kNumLockOff},
+    {"keypad +, NumLock off", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 107, kNumLockOff},
+    {"keypad 4 with Shift and NumLock on", SDLK_KP_4, SDL_SCANCODE_KP_4, 100,
+     static_cast<Uint16>(KMOD_NUM | KMOD_LSHIFT)},
+    {"J with NumLock off", SDLK_j, SDL_SCANCODE_J, 74, kNumLockOff},
+    {"Left with NumLock off", SDLK_LEFT, SDL_SCANCODE_LEFT, 37, kNumLockOff},
     {"F1", SDLK_F1, SDL_SCANCODE_F1, 112},
     {"F5", SDLK_F5, SDL_SCANCODE_F5, 116},
     {"F12", SDLK_F12, SDL_SCANCODE_F12, 123},
@@ -84,7 +107,7 @@ const KeyCase kKeys[] = {
 
 TEST(KeyTranslation, GivesTheWindowsKeyCodeOfEachKey) {
   for (const KeyCase& k : kKeys) {
-    EXPECT_EQ(VirtualKeyFor(k.sym, k.scancode), k.code) << k.what;
+    EXPECT_EQ(VirtualKeyFor(k.sym, k.scancode, k.mod), k.code) << k.what;
   }
 }
 

@@ -10,7 +10,8 @@
 namespace plontrik {
 
 // A host on virtual time with no window and no sound device. It plays no sound but checks
-// each cue's file once and keeps a list of the cues started, for scripts and tests.
+// each cue's file as the window does and keeps a list of the cues started, for scripts and
+// tests.
 class HeadlessHost : public Host {
  public:
   HeadlessHost(std::filesystem::path app_path, std::uint64_t seed);
@@ -29,7 +30,6 @@ class HeadlessHost : public Host {
 
  private:
   std::vector<std::string> sounds_;
-  std::map<std::string, bool> checked_;
 };
 
 }  // namespace plontrik

@@ -2,7 +2,26 @@
 
 namespace plontrik {
 
-std::optional<std::int16_t> VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
+namespace {
+
+// The keypad with NumLock off: 1 End, 2 Down, 3 PgDn, 4 Left, 5 Clear, 6 Right, 7 Home, 8 Up,
+// 9 PgUp, 0 Insert, the decimal key Delete.
+std::optional<std::int16_t> KeypadNavigation(SDL_Scancode scancode) {
+  static constexpr std::int16_t kDigits1To9[] = {35, 40, 34, 37, 12, 39, 36, 38, 33};
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+    return kDigits1To9[scancode - SDL_SCANCODE_KP_1];
+  }
+  if (scancode == SDL_SCANCODE_KP_0) return 45;
+  if (scancode == SDL_SCANCODE_KP_PERIOD) return 46;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+  if (!(mod & KMOD_NUM)) {
+    if (auto code = KeypadNavigation(scancode)) return code;
+  }
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::int16_t>('A' + (sym - SDLK_a));
   // A layout of another script (Cyrillic, Greek) has no Latin letter on the letter keys; as on
   // Windows, such a key gives the letter of its place, so J and N still answer the last panel.

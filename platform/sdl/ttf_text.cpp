@@ -43,7 +43,7 @@ TtfText::~TtfText() {
   if (ttf_ready_) TTF_Quit();
 }
 
-const TextBitmap& TtfText::Render(const std::string& utf8, float point_size) {
+TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
   if (!ok_ || utf8.empty()) return empty_;
   // Fractional sizes such as 20.25 fall to the nearest whole point, as the original font
   // machinery rounds them.
@@ -63,20 +63,20 @@ const TextBitmap& TtfText::Render(const std::string& utf8, float point_size) {
       return empty_;
     }
   }
-  TextBitmap bm;
+  auto bm = std::make_shared<TextBitmap>();
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
   if (s) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (argb) {
-      bm.width = argb->w;
-      bm.height = argb->h;
-      bm.coverage.resize(static_cast<std::size_t>(bm.width) * bm.height);
-      for (int y = 0; y < bm.height; ++y) {
+      bm->width = argb->w;
+      bm->height = argb->h;
+      bm->coverage.resize(static_cast<std::size_t>(bm->width) * bm->height);
+      for (int y = 0; y < bm->height; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < bm.width; ++x) {
-          bm.coverage[static_cast<std::size_t>(y) * bm.width + x] =
+        for (int x = 0; x < bm->width; ++x) {
+          bm->coverage[static_cast<std::size_t>(y) * bm->width + x] =
               static_cast<std::uint8_t>(row[x] >> 24);
         }
       }

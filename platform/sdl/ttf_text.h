@@ -14,7 +14,7 @@ class TtfText : public TextRasterizer {
  public:
   TtfText();
   ~TtfText() override;
-  const TextBitmap& Render(const std::string& utf8, float point_size) override;
+  TextBitmapRef Render(const std::string& utf8, float point_size) override;
   bool ok() const { return ok_; }
 
  private:
@@ -22,8 +22,8 @@ class TtfText : public TextRasterizer {
   std::unique_ptr<Fonts> fonts_;
   bool ttf_ready_ = false;
   bool ok_ = false;
-  std::map<std::pair<std::string, int>, TextBitmap> cache_;
-  TextBitmap empty_;
+  std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
+  TextBitmapRef empty_ = std::make_shared<const TextBitmap>();
 };
 
 }  // namespace plontrik
