@@ -1,7 +1,10 @@
 #include "platform/png.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace plontrik {
@@ -51,10 +54,29 @@ bool WritePng(const std::filesystem::path& file, const std::vector<Pixel>& pixel
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  // libpng checks the flush and the close too, so a full disk is a failure, not a short file.
-  if (png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0) return true;
-  Explain(image, error);
-  return false;
+  // Written through our own stream rather than libpng's file writer, which removes whatever
+  // it failed to write: as root, a shot aimed at /dev/full would delete the device.
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  bool ok = png_image_write_to_stdio(&image, f, 0, rgb.data(), 0, nullptr) != 0;
+  if (!ok) Explain(image, error);
+  // Only a flush and a close that succeed mean the bytes are on disk: a full disk shows here.
+  if (std::fflush(f) != 0 && ok) {
+    ok = false;
+    if (error) *error = std::strerror(errno);
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    if (error) *error = std::strerror(errno);
+  }
+  // A half-written picture is worse than none; anything but a plain file is left alone.
+  if (!ok && regular) std::remove(file.c_str());
+  return ok;
 }
 
 }  // namespace plontrik

@@ -1,5 +1,7 @@
 // Build step: turns a design PNG into the raw form the game embeds (width and height as two
 // little-endian 32-bit words, then 0x00RRGGBB pixels), so nothing is decoded at start.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -43,9 +45,12 @@ int main(int argc, char** argv) {
   // Only a flush and a close that succeed mean the bytes are on disk: a full disk shows there.
   ok = std::fflush(out) == 0 && ok;
   const int write_errno = errno;
+  struct stat st {};
+  const bool regular = ::fstat(fileno(out), &st) == 0 && S_ISREG(st.st_mode);
   ok = std::fclose(out) == 0 && ok;
   if (!ok) {
-    std::remove(argv[2]);
+    // A half-written file would be taken for a picture by the next build; a device is not ours.
+    if (regular) std::remove(argv[2]);
     return Fail(argv[2], std::string("cannot write it (") +
                              std::strerror(write_errno ? write_errno : errno) + ")");
   }
