@@ -1,21 +1,14 @@
-// Starts exactly as the game does and prints the wall clock (ns) once the first frame is in
-// the window, then quits: bench/startup.sh subtracts the moment it started the process.
+// Starts exactly as the game does (app/play_in_window.h) and prints the wall clock (ns) once
+// the first frame is in the window, then quits: bench/measure.sh subtracts the moment it
+// started the process.
 #include <time.h>
 
 #include <cstdio>
 
-#include "game/frm_game.h"
-#include "game/game_window.h"
-#include "platform/built_in.h"
-#include "platform/sdl/sdl_host.h"
+#include "app/play_in_window.h"
 
 int main() {
   plontrik::SdlHost host(PLONTRIK_BUILD_DIR);
-  plontrik::frmGame game(host);
-  game.Form_Load();
-  if (!host.Open("Plontrik", plontrik::BuiltInPicture("icon64.png", "icon"))) {
-    return 1;
-  }
   host.OnPresent([&host](double, double) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -23,7 +16,5 @@ int main() {
     std::fflush(stdout);
     host.End();
   });
-  plontrik::GameWindow window(game);
-  host.Run(window);
-  return 0;
+  return plontrik::PlayInWindow(host);
 }

@@ -159,7 +159,7 @@ class ShiftPlayer : public WindowClient {
   void KeyDown(std::int16_t code) override { window_.KeyDown(code); }
   void KeyUp(std::int16_t code) override { window_.KeyUp(code); }
   void KeyRelease(std::int16_t code) override { window_.KeyRelease(code); }
-  WindowLayers Layers() const override {
+  void Layers(WindowLayers& into) const override {
     const double t = host_.RealMs();
     static constexpr std::int16_t kKeys[] = {vk::Space, vk::Down, vk::Enter, vk::Space};
     if (typed_ < 4 && t > 200.0 * (typed_ + 1)) {
@@ -172,7 +172,7 @@ class ShiftPlayer : public WindowClient {
       end_ = t;
       host_.End();
     }
-    return window_.Layers();
+    window_.Layers(into);
   }
   double Seconds() const { return (end_ - start_) / 1000.0; }
 

@@ -4,6 +4,9 @@
 
 namespace plontrik {
 
+// What the game's window shows now, written over `into` in place (render/window.cpp).
+void FillLayers(const frmGame& game, WindowLayers& into);
+
 // Hands a host window's keys to the game's key handlers and shows the game's scene.
 class GameWindow : public WindowClient {
  public:
@@ -11,7 +14,7 @@ class GameWindow : public WindowClient {
   void KeyDown(std::int16_t code) override { game_.Form_KeyDown(code, 0); }
   void KeyUp(std::int16_t code) override { game_.Form_KeyUp(code, 0); }
   void KeyRelease(std::int16_t code) override { game_.ReleaseKey(code); }
-  WindowLayers Layers() const override { return game_.Layers(); }
+  void Layers(WindowLayers& into) const override { FillLayers(game_, into); }
 
  private:
   frmGame& game_;

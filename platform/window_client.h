@@ -15,7 +15,9 @@ class WindowClient {
   // A key the host let go for the player (the window lost the focus, a device went away): it
   // is no longer held, but the player did not release it, so it counts as no key press.
   virtual void KeyRelease(std::int16_t code) = 0;
-  virtual WindowLayers Layers() const = 0;
+  // Fills `into` with what the window shows now. The host asks on every pass of its loop and
+  // hands back the same storage each time, so a pass where nothing changed allocates nothing.
+  virtual void Layers(WindowLayers& into) const = 0;
 };
 
 }  // namespace plontrik

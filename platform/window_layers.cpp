@@ -31,7 +31,9 @@ Pixel Blend(Pixel under, Pixel over, unsigned a) {
 void DrawText(std::vector<Pixel>& out, const LayerText& t, int ox, int oy, Clip clip,
               TextRasterizer& text) {
   if (t.text.empty()) return;
-  const TextBitmap& bm = text.Render(t.text, t.point_size);
+  // Held for the whole drawing: the rasterizer may drop it from its cache meanwhile.
+  const TextBitmapRef held = text.Render(t.text, t.point_size);
+  const TextBitmap& bm = *held;
   const int x = ox + t.x + (t.centred ? (t.w - bm.width) / 2 : 0);
   const int y = oy + t.y + (t.h - bm.height) / 2;
   clip.x0 = std::max({clip.x0, ox + t.x, 0});

@@ -1,4 +1,5 @@
 #include "game/frm_game.h"
+#include "game/game_window.h"
 
 namespace plontrik {
 
@@ -28,12 +29,23 @@ LayerBox BoxOf(const FramedBox& b, const Label& l) {
 
 WindowLayers frmGame::Layers() const {
   WindowLayers w;
-  w.surface = &surface_;
-  w.surface_revision = surface_.Revision();
+  FillLayers(*this, w);
+  return w;
+}
+
+void FillLayers(const frmGame& game, WindowLayers& w) {
+  w.surface = &game.surface();
+  w.surface_revision = game.surface().Revision();
+  // Cleared, not replaced: the vectors keep their room, and the captions are short enough to
+  // live inside their strings, so refilling allocates nothing.
+  w.images.clear();
+  w.texts.clear();
+  w.boxes.clear();
   // Shown objects, painted from the bottom of the stack up. Picture stores are never shown.
   const PictureBox* const holders[] = {
-      &imgRAM,       &imgGFX,      &imgCPU,       &imgKasse_cpu, &imgKasse_ram,
-      &imgKasse_gfx, &imgStartbox, &imgStartbox2, &imgStartbox3, &imgAfslutbox,
+      &game.imgRAM,       &game.imgGFX,       &game.imgCPU,      &game.imgKasse_cpu,
+      &game.imgKasse_ram, &game.imgKasse_gfx, &game.imgStartbox, &game.imgStartbox2,
+      &game.imgStartbox3, &game.imgAfslutbox,
   };
   for (const PictureBox* h : holders) {
     if (h->Visible && h->Picture) {
@@ -41,10 +53,9 @@ WindowLayers frmGame::Layers() const {
     }
   }
   // The final sum stands on the closing panel, centred in the gap the panel leaves for it.
-  if (lblFinalScore.Visible) w.texts.push_back(TextOf(lblFinalScore, true));
-  w.boxes.push_back(BoxOf(Picture1, lblPoints));
-  w.boxes.push_back(BoxOf(Picture2, lblTid));
-  return w;
+  if (game.lblFinalScore.Visible) w.texts.push_back(TextOf(game.lblFinalScore, true));
+  w.boxes.push_back(BoxOf(game.Picture1, game.lblPoints));
+  w.boxes.push_back(BoxOf(game.Picture2, game.lblTid));
 }
 
 }  // namespace plontrik

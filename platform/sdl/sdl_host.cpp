@@ -2,14 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
+#include "platform/printable.h"
+#include "platform/sdl/event_fd.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/ttf_text.h"
 
@@ -35,6 +41,71 @@ constexpr int kBandRows = 16;
 constexpr std::int64_t kMaxHeldFrames = 4;
 // A present costlier than this cannot be fitted between ticks anyway.
 constexpr std::int64_t kMaxPresentCostNs = 2'000'000;
+// While the window is quiet SDL is still asked for events this often, for what it does in
+// its own time (keeping the screen saver off, a signal that came between two sleeps).
+constexpr std::int64_t kQuietPumpNs = 250'000'000;
+
+bool Unset(const char* name) {
+  const char* v = std::getenv(name);
+  return !v || !*v;
+}
+
+// True when SDL_VIDEODRIVER names `driver` among its choices.
+bool ChosenDriver(std::string_view driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string_view list = hint ? hint : "";
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    if (item.size() == driver.size() &&
+        SDL_strncasecmp(item.data(), driver.data(), item.size()) == 0) {
+      return true;
+    }
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+// Why SDL fell back to a driver that shows nothing.
+std::string NoDisplayReason() {
+  if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (Unset(name)) continue;
+    if (!named.empty()) named += " or ";
+    named += std::string(name) + "=" + Printable(std::getenv(name));
+  }
+  return "no display server answers at " + named;
+}
+
+// ALSA prints its own complaints on stderr while a machine without a sound card is searched
+// for one: eight lines at every start, on top of the game's one. Its error handler is set to
+// say nothing while the device opens, and put back afterwards. The library is reached the way
+// SDL reaches it, by its shared name at run time, so the game neither links nor needs ALSA.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&Silent);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
 
 }  // namespace
 
@@ -44,6 +115,12 @@ SdlHost::SdlHost(std::filesystem::path app_path)
       start_ns_(MonotonicNs()) {
   // A sound file cut short is refused and named, rather than played up to the cut.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+}
+
+void SdlHost::OpenAudio() {
+  if (audio_tried_) return;
+  audio_tried_ = true;
+  const QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     Mix_AllocateChannels(1);
@@ -55,6 +132,13 @@ SdlHost::SdlHost(std::filesystem::path app_path)
 }
 
 SdlHost::~SdlHost() {
+  // The font may still be opening if the window never showed a frame.
+  if (text_opening_.valid()) {
+    try {
+      text_opening_.get();
+    } catch (...) {
+    }
+  }
   if (audio_) {
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
@@ -69,8 +153,25 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open(const char* caption, const PictureRef& icon) {
+  // Opening the label font costs about as much as opening the window, and the first frame
+  // needs both (its labels show the clock and the earnings): the two happen side by side.
+  if (!text_ && !text_opening_.valid()) {
+    text_opening_ = std::async(std::launch::async, [sizes = preload_sizes_] {
+      auto text = std::make_unique<TtfText>();
+      for (float size : sizes) text->Render("0", size);
+      return text;
+    });
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "plontrik: cannot open a window: " << SDL_GetError() << std::endl;
+    return false;
+  }
+  // Without a display SDL falls back to a driver that draws into memory: the game would run
+  // unseen for ever.
+  if (const std::string_view driver = SDL_GetCurrentVideoDriver();
+      (driver == "offscreen" || driver == "dummy") && !ChosenDriver(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::cerr << "plontrik: cannot open a window: " << NoDisplayReason() << std::endl;
     return false;
   }
   window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -103,7 +204,7 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
     std::cerr << "plontrik: cannot draw in the window: " << SDL_GetError() << std::endl;
     return false;
   }
-  text_ = std::make_unique<TtfText>();
+  event_fd_ = WindowEventFd(window_);
   return true;
 }
 
@@ -118,7 +219,7 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
   }
 }
 
-void SdlHost::Present(const WindowLayers& layers, bool whole) {
+bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
   // The surface wraps frame_'s storage; composing keeps its size, so it stays in place, but a
@@ -150,7 +251,7 @@ void SdlHost::Present(const WindowLayers& layers, bool whole) {
       if (x1 >= x0) rects.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
     }
   }
-  if (rects.empty()) return;
+  if (rects.empty()) return true;
   // Asked for anew each time: the driver may replace the window's surface.
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   bool ok = frame_surface_ && target;
@@ -160,10 +261,16 @@ void SdlHost::Present(const WindowLayers& layers, bool whole) {
   }
   ok = ok &&
        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
-  if (!ok) WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!ok) {
+    WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
+    // What the window shows is not known now: the next frame goes whole.
+    shown_.clear();
+    return false;
+  }
   shown_ = frame_;
   ++presents_;
   if (on_present_) on_present_(began, RealMs());
+  return true;
 }
 
 void SdlHost::ReleaseAllKeys(WindowClient& client) {
@@ -172,6 +279,38 @@ void SdlHost::ReleaseAllKeys(WindowClient& client) {
   const auto held = down_;
   down_.clear();
   for (std::int16_t code : held) client.KeyRelease(code);
+}
+
+bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+      const auto code = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+      if (!code) continue;
+      if (e.type == SDL_KEYDOWN) {
+        down_.insert(*code);
+        client.KeyDown(*code);
+      } else {
+        down_.erase(*code);
+        client.KeyUp(*code);
+      }
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(client);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) whole = true;
+    }
+  }
+  return true;
+}
+
+bool SdlHost::WaitUntilNs(std::int64_t at) const {
+  const std::int64_t left = std::max<std::int64_t>(at - MonotonicNs(), 0);
+  const timespec rel{static_cast<time_t>(left / 1'000'000'000),
+                     static_cast<long>(left % 1'000'000'000)};
+  pollfd fd{event_fd_, POLLIN, 0};
+  // A signal (SDL turns SIGINT into a quit event) counts as something to look at.
+  const int n = ppoll(&fd, 1, &rel, nullptr);
+  return n != 0;
 }
 
 void SdlHost::Run(WindowClient& client) {
@@ -183,39 +322,35 @@ void SdlHost::Run(WindowClient& client) {
           : kFallbackRefreshHz;
   refresh_ns_ = 1'000'000'000 / hz;
 
-  // The first frame costs far more than the others (the server maps the window, the label
-  // font is opened), and so does loading what play will need; both happen before the clock
-  // starts, so no tick waits on them.
-  WindowLayers shown = client.Layers();
-  Present(shown, true);
+  // The first frame costs far more than the others (the server maps the window), and so does
+  // loading what play will need (the sound device, the cues, the item pictures); all of it
+  // happens before the clock starts, so no tick waits on it, and the loading after the first
+  // frame, so the window shows as soon as it can.
+  if (text_opening_.valid()) text_ = text_opening_.get();
+  if (!text_) text_ = std::make_unique<TtfText>();
+  WindowLayers shown;
+  client.Layers(shown);
+  bool whole = !Present(shown, true);
   if (Ended()) return;
+  OpenAudio();
   if (audio_) {
     for (const std::string& cue : preload_cues_) Cue(cue);
   }
+  for (const std::string& picture : preload_pictures_) LoadPicture(picture);
   for (float size : preload_sizes_) text_->Render("0", size);
-  bool whole = false;
   std::int64_t last_present = MonotonicNs();
   // Virtual time has stood still while the window opened; the clock starts counting now.
   start_ns_ = last_present - scheduler().Now() * 1'000'000;
+  // Filled anew each pass, in the same storage: a quiet pass allocates nothing.
+  WindowLayers layers;
+  bool pump = true;
+  std::int64_t last_pump = 0;
   while (!Ended()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) return;
-      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        const auto code = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode);
-        if (!code) continue;
-        if (e.type == SDL_KEYDOWN) {
-          down_.insert(*code);
-          client.KeyDown(*code);
-        } else {
-          down_.erase(*code);
-          client.KeyUp(*code);
-        }
-      } else if (e.type == SDL_WINDOWEVENT) {
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(client);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) whole = true;
-      }
+    if (pump) {
+      if (!PumpEvents(client, whole)) return;
+      last_pump = MonotonicNs();
     }
+    bool presented = false;
 
     const std::int64_t now = ElapsedMs();
     scheduler().DropBacklog(now, kBacklogLimitMs);
@@ -228,7 +363,7 @@ void SdlHost::Run(WindowClient& client) {
     const std::int64_t due_ns = due ? start_ns_ + *due * 1'000'000 : INT64_MAX;
     std::int64_t wake = start_ns_ + (now + kMaxSleepMs) * 1'000'000;
     wake = std::min(wake, due_ns);
-    WindowLayers layers = client.Layers();
+    client.Layers(layers);
     if (whole || !(layers == shown)) {
       const std::int64_t t = MonotonicNs();
       const std::int64_t next_frame = last_present + refresh_ns_;
@@ -236,21 +371,31 @@ void SdlHost::Run(WindowClient& client) {
       const bool overdue = t - last_present > kMaxHeldFrames * refresh_ns_;
       if (t >= next_frame && (overdue || due_ns - t > present_cost_ns_)) {
         const bool partial = !whole;
-        Present(layers, whole);
-        if (partial) {
+        const bool sent = Present(layers, whole);
+        if (partial && sent) {
           // A running average of twice the cost, as margin; whole frames (the first, after
           // an expose) are rare and say nothing about the usual cost.
           const std::int64_t cost = std::min((MonotonicNs() - t) * 2, kMaxPresentCostNs);
           present_cost_ns_ += (cost - present_cost_ns_) / 8;
         }
         last_present = t;
-        shown = std::move(layers);
-        whole = false;
+        presented = true;
+        // A frame that did not reach the window is sent again, whole.
+        whole = !sent;
+        if (sent) std::swap(shown, layers);
       } else if (t < next_frame) {
         wake = std::min(wake, next_frame);
       }
     }
-    SleepUntilNs(wake);
+    if (event_fd_ < 0) {
+      SleepUntilNs(wake);
+      continue;
+    }
+    // Asking SDL for events reads the X connection several times over; a quiet window is
+    // asked only when its connection has something, after a frame (sending one reads the
+    // connection too) and now and then.
+    const bool events = WaitUntilNs(wake);
+    pump = events || presented || MonotonicNs() - last_pump >= kQuietPumpNs;
   }
 }
 
@@ -259,11 +404,13 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
   auto it = chunks_.find(key);
   if (it == chunks_.end()) {
     Mix_Chunk* chunk = nullptr;
-    if (auto file = AppFile(game_path)) {
+    // The same check as every host's first, so both refuse the same files in the same words;
+    // the mixer's own word is only for what passes it and still cannot be played.
+    if (auto file = CueFile(game_path)) {
       chunk = Mix_LoadWAV(file->c_str());
-      if (!chunk) WarnOnce(key, "cannot play sound " + file->string() + ": " + Mix_GetError());
-    } else {
-      WarnOnce(key, "cannot play sound " + key + ": the path leaves the game's folder");
+      if (!chunk) {
+        WarnOnce(key, "cannot play sound " + Printable(file->string()) + ": " + Mix_GetError());
+      }
     }
     it = chunks_.emplace(key, chunk).first;
   }
@@ -271,8 +418,10 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
 }
 
 void SdlHost::Preload(std::initializer_list<std::string_view> cues,
+                      std::initializer_list<std::string_view> pictures,
                       std::initializer_list<float> sizes) {
   preload_cues_.assign(cues.begin(), cues.end());
+  preload_pictures_.assign(pictures.begin(), pictures.end());
   preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -27,15 +28,27 @@ class SdlHost : public Host {
   explicit SdlHost(std::filesystem::path app_path);
   ~SdlHost() override;
 
-  // Opens the window; false (with the reason on stderr) when there is no display.
+  // Opens the window; false (with the reason on stderr) when there is no display. Only a real
+  // display counts: SDL's offscreen and dummy drivers, which show nothing, only when
+  // SDL_VIDEODRIVER names them. The label font opens on a second thread meanwhile.
   bool Open(const char* caption, const PictureRef& icon);
-  // Delivers keys and ticks until the game ends or the window is closed.
+  // Shows the first frame, then loads what play needs (the sound device, the preloads) before
+  // the clock starts; then delivers keys and ticks until the game ends or the window closes.
   void Run(WindowClient& client);
 
+  // Opens the sound device, once; a machine without one plays silently, says so in one line,
+  // and the sound library's own complaints stay quiet. Needs no window.
+  void OpenAudio();
+  bool HasAudio() const { return audio_; }
+
   void PlayCue(std::string_view game_path) override;
-  // Loads cues and label sizes ahead, right after the first frame is shown, so that their
-  // first use in play costs no disk read, no conversion and no font loading in a tick.
-  void Preload(std::initializer_list<std::string_view> cues, std::initializer_list<float> sizes);
+  // What play will need, loaded right after the first frame is shown, so that its first use
+  // in play costs no disk read, no decoding and no font loading in a tick, and a file that
+  // cannot be read is named at start. The label sizes are opened beside the window when this
+  // comes before Open.
+  void Preload(std::initializer_list<std::string_view> cues,
+               std::initializer_list<std::string_view> pictures,
+               std::initializer_list<float> sizes);
   void Randomize() override;
 
   // Real milliseconds on the scheduler's clock: the due time of a tick, compared with this
@@ -52,8 +65,14 @@ class SdlHost : public Host {
  private:
   std::int64_t ElapsedMs() const;
   void SleepUntilNs(std::int64_t ns) const;
-  // Sends the window what changed since the last frame (everything when `whole`).
-  void Present(const WindowLayers& layers, bool whole);
+  // Sleeps until `ns` or until the window's event connection has something; true for the
+  // latter (or a signal).
+  bool WaitUntilNs(std::int64_t ns) const;
+  // Sends the window what changed since the last frame (everything when `whole`); false when
+  // it did not reach the window, and then the next one goes whole.
+  bool Present(const WindowLayers& layers, bool whole);
+  // Takes the events the window has for us; false once the window was closed.
+  bool PumpEvents(WindowClient& client, bool& whole);
   void ReleaseAllKeys(WindowClient& client);
   Mix_Chunk* Cue(std::string_view game_path);
 
@@ -61,6 +80,11 @@ class SdlHost : public Host {
   // frame_ seen as an SDL surface, blitted to the window's own surface.
   SDL_Surface* frame_surface_ = nullptr;
   std::unique_ptr<TtfText> text_;
+  // The label font, opening beside the window until the first frame needs it.
+  std::future<std::unique_ptr<TtfText>> text_opening_;
+  // Where the window's events arrive (the X connection), -1 when the driver does not say:
+  // the host then sleeps on it and asks SDL for events only when some came.
+  int event_fd_ = -1;
   std::vector<Pixel> frame_;
   // What the window shows now, to find what a new frame changes.
   std::vector<Pixel> shown_;
@@ -71,7 +95,9 @@ class SdlHost : public Host {
   std::uint64_t presents_ = 0;
   std::function<void(double, double)> on_present_;
   std::vector<std::string> preload_cues_;
+  std::vector<std::string> preload_pictures_;
   std::vector<float> preload_sizes_;
+  bool audio_tried_ = false;
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::int16_t> down_;

@@ -1,0 +1,37 @@
+#pragma once
+// How the game starts in its window; the program and the start-up benchmark share it, so the
+// benchmark times exactly what a player waits for.
+#include <future>
+#include <memory>
+
+#include "game/frm_game.h"
+#include "game/game_window.h"
+#include "platform/built_in.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace plontrik {
+
+// Plays until the game ends or the window is closed; the exit code: 0, or 1 when no window
+// could be opened.
+inline int PlayInWindow(SdlHost& host) {
+  host.Preload({"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"},
+               {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
+                "\\img\\hardware\\obj_gfx.gif"},
+               {14, 18, 20});
+  // The game is set up before the window shows, as a player would expect, and while it opens:
+  // unpacking the design pictures takes about as long as opening a window, and neither needs
+  // the other.
+  auto setting_up = std::async(std::launch::async, [&host] {
+    auto game = std::make_unique<frmGame>(host);
+    game->Form_Load();
+    return game;
+  });
+  const bool open = host.Open("Plontrik", BuiltInPicture("icon64.png", "icon"));
+  const std::unique_ptr<frmGame> game = setting_up.get();
+  if (!open) return 1;
+  GameWindow window(*game);
+  host.Run(window);
+  return 0;
+}
+
+}  // namespace plontrik
