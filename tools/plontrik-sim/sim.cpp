@@ -24,8 +24,8 @@ namespace {
 
 std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
 
-// The window as PNG bytes; encoded in memory so that writing them is the sim's own business,
-// with the reason for a failure at hand and nothing removed behind it.
+// The window as PNG bytes. Encoded in memory and written here rather than with WritePng, whose
+// stdio writer reports a full disk in libpng's words ("Write Error"); a user needs the reason.
 std::vector<std::uint8_t> EncodePng(const std::vector<Pixel>& pixels, int width, int height) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
@@ -211,6 +211,8 @@ int Sim::Lost(int number, const std::string& what) {
 }
 
 std::optional<int> Sim::RunLine(std::string_view text, int number) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Line line{text, Words(text), number};
   if (line.words.empty() || line.words[0][0] == '#') return std::nullopt;
   static constexpr std::pair<std::string_view, Command> kCommands[] = {
@@ -350,8 +352,6 @@ int Sim::Run(ScriptReader& script, std::string_view name) {
   int number = 0;
   while (script.Next(line)) {
     ++number;
-    // Editors on some systems start a UTF-8 file with a byte-order mark.
-    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (host_.Ended()) {
       // After End only dump still answers.
       const auto words = Words(line);

@@ -28,9 +28,9 @@ class Sim {
   static constexpr int kFailed = 1;
   static constexpr int kBadInput = 2;
 
-  // Runs one script line (number for messages). Returns the exit code when the run must stop
-  // here: kFailed when an `until` was not reached or a `dump` or `shot` could not be written,
-  // kBadInput for a bad line.
+  // Runs one script line (number for messages; line 1 may start with a UTF-8 byte-order
+  // mark). Returns the exit code when the run must stop here: kFailed when an `until` was not
+  // reached or a `dump` or `shot` could not be written, kBadInput for a bad line.
   std::optional<int> RunLine(std::string_view line, int number);
   // Runs a whole script, named `name` in messages; the exit code. A script that cannot be read
   // to its end is bad input, whatever ran before the fault.
