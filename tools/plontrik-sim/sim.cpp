@@ -337,8 +337,10 @@ std::optional<int> Sim::Until(const Line& line) {
     // of waiting costs as many looks as ticks.
     std::int64_t next = deadline;
     if (const auto due = host_.scheduler().NextDue()) next = std::min(next, *due);
-    if (path == "t" && want.kind == Json::Kind::kNumber && want.number > host_.Now()) {
-      next = std::min(next, static_cast<std::int64_t>(std::ceil(want.number)));
+    // Compared as doubles first: a value past the deadline may be past any integer too.
+    if (path == "t" && want.kind == Json::Kind::kNumber && want.number > host_.Now() &&
+        want.number < static_cast<double>(next)) {
+      next = static_cast<std::int64_t>(std::ceil(want.number));
     }
     host_.Advance(std::max<std::int64_t>(next - host_.Now(), 1));
   }
