@@ -27,6 +27,10 @@ cpu_over() {
   awk -v a="$a" -v b="$b" -v s="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / s }'
 }
 window_of() { xdotool search --sync --name "^$1\$" | head -n 1; }
+# CPU nanoseconds all threads of process $1 have used (exact, unlike the 10 ms ticks of stat).
+cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+# Median of the numbers on standard input.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "== 1. frame composition (Google Benchmark, CPU time)"
 "$build/bench/plontrik_frame_bench" --benchmark_repetitions=5 \
@@ -46,8 +50,14 @@ wait $naive
 "$build/plontrik" &
 game=$!
 win=$(window_of Plontrik)
-sleep 1
-echo "game on the title panel: $(cpu_over $game 10) % of a core"
+"$build/bench/plontrik_idle_loop" 35 &
+idle=$!
+sleep 2
+g0=$(cpu_ns_of $game); i0=$(cpu_ns_of $idle)
+sleep 30
+g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
+awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
+wait $idle
 xdotool key --window "$win" space; sleep 0.1
 xdotool key --window "$win" Return; sleep 0.1
 xdotool key --window "$win" space; sleep 0.3
@@ -65,12 +75,19 @@ wait $keys || true
 echo "game peak resident memory: $(awk '/VmHWM/ { print $2 / 1024 " MB" }' /proc/$game/status)"
 kill $game; wait $game 2>/dev/null || true
 
-echo "== 4. start: exec to the first frame in the window, 10 runs"
+echo "== 4. start: exec to the first frame in the window, 10 pairs (bare SDL window, game)"
+# Milliseconds from exec to the wall clock the program prints when its frame is in the window.
+start_ms() {
+  local t0=$EPOCHREALTIME t1
+  t1=$("$1")
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", (b / 1e9 - a) * 1000 }'
+}
 for i in $(seq 10); do
-  t0=$(date +%s%N)
-  t1=$("$build/bench/plontrik_startup_probe")
-  echo $(( (t1 - t0) / 1000000 ))
-done | sort -n | awk '{ v[NR] = $1 } END { printf "median %d ms (min %d, max %d)\n", (v[5] + v[6]) / 2, v[1], v[NR] }'
+  echo "$(start_ms "$build/bench/plontrik_bare_window") $(start_ms "$build/bench/plontrik_startup_probe")"
+done >"$tmp/start"
+bare=$(awk '{ print $1 }' "$tmp/start" | median)
+game=$(awk '{ print $2 }' "$tmp/start" | median)
+awk -v b="$bare" -v g="$game" 'BEGIN { printf "median: bare window %.1f ms, game %.1f ms (%.2f x)\n", b, g, g / b }'
 
 echo "== 5. headless: a scripted five-minute shift"
 "$build/plontrik-sim" tests/scripts/five_minutes.sim > /dev/null

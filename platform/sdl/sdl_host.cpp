@@ -121,14 +121,19 @@ void SdlHost::OpenAudio() {
   if (audio_tried_) return;
   audio_tried_ = true;
   const QuietAlsa quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    WarnOnce("audio", std::string("no sound: ") + SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     Mix_AllocateChannels(1);
     audio_ = true;
-  } else {
-    // A machine without sound plays silently.
-    WarnOnce("audio", std::string("no sound: ") + SDL_GetError());
+    return;
   }
+  // A machine without sound plays silently. The subsystem goes too: it would otherwise keep a
+  // thread looking for sound cards every second for the rest of the game.
+  WarnOnce("audio", std::string("no sound: ") + SDL_GetError());
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlHost::~SdlHost() {
