@@ -61,8 +61,17 @@ bool WritePng(const std::filesystem::path& file, const std::vector<Pixel>& pixel
     if (error) *error = std::strerror(errno);
     return false;
   }
+  errno = 0;
   bool ok = png_image_write_to_stdio(&image, f, 0, rgb.data(), 0, nullptr) != 0;
-  if (!ok) Explain(image, error);
+  if (!ok) {
+    // A failed write of the stream says more ("No space left on device") than libpng's
+    // "Write Error".
+    if (std::ferror(f) && errno != 0 && error) {
+      *error = std::strerror(errno);
+    } else {
+      Explain(image, error);
+    }
+  }
   // Only a flush and a close that succeed mean the bytes are on disk: a full disk shows here.
   if (std::fflush(f) != 0 && ok) {
     ok = false;
