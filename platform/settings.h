@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plontrik {
+
+// Where the settings say what went wrong: one line, without the program's name, as the host's
+// warning sink takes it ("FILE:LINE: what"). WarnOnStderr puts "plontrik: " before it.
+using SettingsWarning = std::function<void(const std::string&)>;
+void WarnOnStderr(const std::string& line);
+
+// Checks a value as the player wrote it. Puts the form the game keeps and writes back in
+// `normal` and returns nothing, or returns why the value is refused, in words that follow
+// "KEY: " ("'9' is not a whole number from 1 to 8").
+using SettingCheck = std::string (*)(std::string_view value, std::string& normal);
+
+// One key the settings file knows. A new key is one row in the table (settings.cpp), and a
+// new kind of value one SettingCheck beside it.
+struct SettingKey {
+  std::string_view name;
+  std::string_view what;  // one line for the player, written as a comment above the key
+  SettingCheck check;
+};
+
+// The known keys, in the order the file lists them.
+std::span<const SettingKey> KnownSettings();
+const SettingKey* FindSetting(std::string_view name);
+
+// The steps of a save, in order; a test can make any of them fail.
+enum class SaveStep {
+  kFolder,      // create the folder (and those above it) when missing
+  kOpen,        // create the temporary file beside the settings file
+  kWrite,       // write the first half
+  kWriteRest,   // and the rest
+  kSync,        // fsync the temporary file
+  kClose,       // close it
+  kRename,      // rename it over the settings file
+  kSyncFolder,  // fsync the folder, so the rename itself lasts
+};
+// Called before each step; an errno value other than 0 makes that step fail with it.
+using SaveFault = std::function<int(SaveStep)>;
+
+enum class SaveResult {
+  kUnchanged,  // nothing changed since the settings were read: nothing written
+  kKept,       // the file was not read whole and is left as it is (said once)
+  kWritten,    // the file now holds the settings
+  kFailed,     // a step failed (said, with the reason); the old file is as it was
+};
+
+// The settings as text: `key = value` lines, no file and no I/O, so any store can hold them.
+// Values are kept as strings in their checked form; a key that is not set is the game's own
+// choice.
+class Settings {
+ public:
+  // Nothing set.
+  Settings() = default;
+  // Nothing set, read from a source that could not be read at all: never to be written over.
+  static Settings Unreadable();
+
+  // Reads settings text. Every line the game cannot use is named once through `warn` as
+  // "SOURCE:LINE: what" and left out; the rest is used. A UTF-8 byte-order mark and Windows
+  // line ends are accepted; blank lines and lines starting with '#' or ';' are comments.
+  static Settings Parse(std::string_view text, std::string_view source,
+                        const SettingsWarning& warn);
+  // The text to store: a first line saying what the file is, then for every key set, in table
+  // order, its comment line and `key = value`. The player's own comment lines go with the key
+  // they stood above; those after the last key, or above a key no longer set, go at the end.
+  std::string Format() const;
+
+  std::optional<std::string> Get(std::string_view key) const;
+  std::optional<int> Int(std::string_view key) const;    // a whole-number key that is set
+  std::optional<bool> Bool(std::string_view key) const;  // a yes/no key that is set
+  // Sets a known key to a value that passes its check; returns why not, or nothing.
+  std::string Set(std::string_view key, std::string_view value);
+  void Unset(std::string_view key);
+
+  // Whether any value differs from what was read (set and set back is no change).
+  bool Changed() const { return values_ != read_; }
+  // Whether every line of what the settings were read from was used: only then may it be
+  // written over, so the player's own lines are never lost.
+  bool ReadWhole() const { return read_whole_; }
+  // What is set now becomes what was read (after it was stored).
+  void MarkStored() { read_ = values_; }
+
+  // Lines the game cannot use are named up to this many times per text; after that one line
+  // says how many more there were, so a file of garbage does not flood the terminal.
+  static constexpr int kMaxNamedLines = 20;
+  static constexpr std::size_t kMaxLineBytes = 1000;
+
+ private:
+  friend SaveResult SaveSettingsFile(Settings&, const std::filesystem::path&,
+                                     const SettingsWarning&, const SaveFault&);
+
+  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::string, std::less<>> read_;
+  std::map<std::string, std::vector<std::string>, std::less<>> notes_;  // comments above a key
+  std::vector<std::string> tail_notes_;
+  bool read_whole_ = true;
+  bool said_kept_ = false;
+};
+
+// ---- The settings file ---------------------------------------------------------------------
+
+// Where the settings file lies, from the values of XDG_CONFIG_HOME and HOME (null when unset):
+// $XDG_CONFIG_HOME/plontrik/settings.ini, or $HOME/.config/plontrik/settings.ini when
+// XDG_CONFIG_HOME is unset, empty or relative. Nothing when neither is an absolute path: the
+// game then plays with its own choices and writes nothing.
+std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_home,
+                                                      const char* home);
+
+// Settings files larger than this are not read (nor written over).
+constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
+
+// Reads the settings file. A missing file is no settings, silently; one that cannot be read
+// (not a plain file, unreadable, too large) is named once and gives no settings, marked never
+// to be written over.
+Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn);
+
+// Stores the settings in `file` when they changed since they were read, through a temporary
+// file in the same folder that is synced and renamed over the old one: at any moment the file
+// is either the old one or the new one. A failure removes the temporary file.
+SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
+                            const SettingsWarning& warn, const SaveFault& fault = {});
+
+}  // namespace plontrik
