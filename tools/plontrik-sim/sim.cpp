@@ -1,9 +1,5 @@
 #include "tools/plontrik-sim/sim.h"
 
-#include <fcntl.h>
-#include <png.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,9 +8,9 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
-#include <stdexcept>
 
 #include "platform/key_codes.h"
+#include "platform/png.h"
 #include "platform/printable.h"
 #include "platform/sdl/ttf_text.h"
 
@@ -23,52 +19,6 @@ namespace plontrik {
 namespace {
 
 std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
-
-// The window as PNG bytes. Encoded in memory and written here rather than with WritePng, whose
-// stdio writer reports a full disk in libpng's words ("Write Error"); a user needs the reason.
-std::vector<std::uint8_t> EncodePng(const std::vector<Pixel>& pixels, int width, int height) {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-    rgb[3 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
-    rgb[3 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-    rgb[3 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    throw std::runtime_error(std::string("cannot encode a PNG: ") + image.message);
-  }
-  std::vector<std::uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
-    throw std::runtime_error(std::string("cannot encode a PNG: ") + image.message);
-  }
-  png.resize(size);
-  return png;
-}
-
-// Writes the bytes to the file; errno of the step that failed, or 0.
-int WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
 
 template <typename T>
 std::optional<T> ParseInt(std::string_view s) {
@@ -300,8 +250,8 @@ std::optional<int> Sim::Shot(const Line& line) {
   if (!text_) text_ = std::make_unique<TtfText>();
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
-  if (const int error = WriteFile(file, EncodePng(image, kWindowWidth, kWindowHeight))) {
-    return Lost(line.number, "cannot write '" + Printable(name) + "': " + Reason(error));
+  if (std::string why; !WritePng(file, image, kWindowWidth, kWindowHeight, &why)) {
+    return Lost(line.number, "cannot write '" + Printable(name) + "': " + why);
   }
   return std::nullopt;
 }
