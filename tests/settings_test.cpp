@@ -300,6 +300,22 @@ TEST(SettingsFile, SavedSettingsAreReadBackAndAnUnchangedSaveWritesNothing) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+// A settings file kept elsewhere and linked into place stays linked.
+TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
+  TempTree tree("settings-link");
+  const fs::path kept = tree.root() / "dotfiles" / "plontrik.ini";
+  const fs::path file = tree.root() / "plontrik" / "settings.ini";
+  Spit(kept, "scale = 2\n");
+  fs::create_directories(file.parent_path());
+  fs::create_symlink(kept, file);
+  Settings s = ReadSettingsFile(file, {});
+  ASSERT_EQ(s.Set("scale", "4"), "");
+  EXPECT_EQ(SaveSettingsFile(s, file, {}), SaveResult::kWritten);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(Slurp(kept), s.Format());
+  EXPECT_EQ(Others(kept.parent_path(), kept), std::vector<std::string>{});
+}
+
 TEST(SettingsFile, AFileWithABadLineIsNeverWrittenOverAndThatIsSaidOnce) {
   TempTree tree("settings-bad-line");
   const fs::path file = tree.root() / "settings.ini";
@@ -445,12 +461,15 @@ TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
     const bool renamed = step == SaveStep::kSyncFolder;
     EXPECT_EQ(Slurp(file), renamed ? files.new_text : files.old_text);
 
+    // Another game saving at this moment (pid 1 is always alive) keeps its temporary file.
+    const fs::path busy = tree.root() / ".settings.ini.1.tmp";
+    Spit(busy, "half a");
     Said said;
     Settings again = ReadSettingsFile(file, said.Sink());
     EXPECT_TRUE(said.lines.empty());
     ASSERT_EQ(again.Set("scale", "8"), "");
     EXPECT_EQ(SaveSettingsFile(again, file, said.Sink()), SaveResult::kWritten);
-    EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
+    EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{busy.filename().string()});
   }
 }
 
