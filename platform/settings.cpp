@@ -411,8 +411,8 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
   if (!settings.ReadWhole()) {
     if (!settings.said_kept_ && warn) {
       warn(where +
-           ": the changed settings are not saved, so as to keep the lines above that the "
-           "game could not read");
+           ": the changed settings are not saved, so as not to write over a file the game "
+           "could not read whole");
     }
     settings.said_kept_ = true;
     return SaveResult::kKept;

@@ -33,26 +33,11 @@ struct SettingKey {
 std::span<const SettingKey> KnownSettings();
 const SettingKey* FindSetting(std::string_view name);
 
-// The steps of a save, in order; a test can make any of them fail.
-enum class SaveStep {
-  kFolder,      // create the folder (and those above it) when missing
-  kOpen,        // create the temporary file beside the settings file
-  kWrite,       // write the first half
-  kWriteRest,   // and the rest
-  kSync,        // fsync the temporary file
-  kClose,       // close it
-  kRename,      // rename it over the settings file
-  kSyncFolder,  // fsync the folder, so the rename itself lasts
-};
-// Called before each step; an errno value other than 0 makes that step fail with it.
+// Declared here for the save below, which marks in the settings that it has said once why it
+// keeps a file.
+enum class SaveStep;
+enum class SaveResult;
 using SaveFault = std::function<int(SaveStep)>;
-
-enum class SaveResult {
-  kUnchanged,  // nothing changed since the settings were read: nothing written
-  kKept,       // the file was not read whole and is left as it is (said once)
-  kWritten,    // the file now holds the settings
-  kFailed,     // a step failed (said, with the reason); the old file is as it was
-};
 
 // The settings as text: `key = value` lines, no file and no I/O, so any store can hold them.
 // Values are kept as strings in their checked form; a key that is not set is the game's own
@@ -123,9 +108,28 @@ constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 // to be written over.
 Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn);
 
+// The steps of a save, in order; a test can make any of them fail.
+enum class SaveStep {
+  kFolder,      // create the folder (and those above it) when missing
+  kOpen,        // create the temporary file beside the settings file
+  kWrite,       // write the first half
+  kWriteRest,   // and the rest
+  kSync,        // fsync the temporary file
+  kClose,       // close it
+  kRename,      // rename it over the settings file
+  kSyncFolder,  // fsync the folder, so the rename itself lasts
+};
+enum class SaveResult {
+  kUnchanged,  // nothing changed since the settings were read: nothing written
+  kKept,       // the file was not read whole and is left as it is (said once)
+  kWritten,    // the file now holds the settings (a failed sync of the folder is said)
+  kFailed,     // a step failed (said, with the reason); the old file is as it was
+};
+
 // Stores the settings in `file` when they changed since they were read, through a temporary
 // file in the same folder that is synced and renamed over the old one: at any moment the file
-// is either the old one or the new one. A failure removes the temporary file.
+// is either the old one or the new one. A failure removes the temporary file. `fault`, for
+// tests, is asked before each step; an errno value other than 0 makes that step fail with it.
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
                             const SettingsWarning& warn, const SaveFault& fault = {});
 

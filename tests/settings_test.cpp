@@ -376,8 +376,8 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
     EXPECT_EQ(said,
               file.string() + ": " + c.named +
                   "; the game's own settings are used and the file is kept\n" + file.string() +
-                  ": the changed settings are not saved, so as to keep the lines above that the "
-                  "game could not read\n");
+                  ": the changed settings are not saved, so as not to write over a file the game "
+                  "could not read whole\n");
     EXPECT_EQ(fs::status(file).type(), before);
     if (before == fs::file_type::regular) {
       fs::permissions(file, fs::perms::owner_read);
