@@ -154,6 +154,7 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
     if (warn) warn(where + ":" + std::to_string(line) + ": " + what);
   };
 
+  s.read_text_ = text;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::map<std::string, int, std::less<>> line_of;  // the line each key was taken from
   std::vector<std::string> pending_notes;
@@ -408,7 +409,7 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
                             const SettingsWarning& warn, const SaveFault& fault) {
   if (!settings.Changed()) return SaveResult::kUnchanged;
   const std::string where = Printable(given.string());
-  if (!settings.ReadWhole()) {
+  const auto kept = [&] {
     if (!settings.said_kept_ && warn) {
       warn(where +
            ": the changed settings are not saved, so as not to write over a file the game "
@@ -416,13 +417,48 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
     }
     settings.said_kept_ = true;
     return SaveResult::kKept;
-  }
+  };
+  if (!settings.ReadWhole()) return kept();
   // A settings file that is a link to one kept elsewhere stays a link.
   std::error_code ec;
   std::filesystem::path file = given;
   if (std::filesystem::is_symlink(given, ec)) {
     file = std::filesystem::weakly_canonical(given, ec);
     if (ec) file = given;
+  }
+
+  // The player may have edited the file while the game ran: what the game changed goes on
+  // top of the file as it is now, so the player's edits stay too.
+  std::vector<std::uint8_t> bytes;
+  if (FileProblem(file) != "no such file") {
+    if (std::string why = ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes); !why.empty()) {
+      if (warn) warn(where + ": " + why);
+      settings.read_whole_ = false;
+      return kept();
+    }
+  }
+  if (const std::string_view now(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      now != settings.read_text_) {
+    Settings fresh = Settings::Parse(now, file.string(), warn);
+    if (!fresh.ReadWhole()) {
+      settings.read_whole_ = false;
+      return kept();
+    }
+    for (const SettingKey& key : KnownSettings()) {
+      const auto was = settings.read_.find(key.name);
+      const auto is = settings.values_.find(key.name);
+      const bool had = was != settings.read_.end();
+      const bool has = is != settings.values_.end();
+      if (had == has && (!has || was->second == is->second)) continue;
+      if (has) {
+        fresh.values_[std::string(key.name)] = is->second;
+      } else {
+        fresh.values_.erase(std::string(key.name));
+      }
+    }
+    fresh.said_kept_ = settings.said_kept_;
+    settings = std::move(fresh);
+    if (!settings.Changed()) return SaveResult::kUnchanged;
   }
   const std::string text = settings.Format();
   const std::filesystem::path temp = TempFileFor(file, ::getpid());
@@ -464,6 +500,7 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
   if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
   if (::rename(temp.c_str(), file.c_str()) != 0) return fail(SaveStep::kRename, errno);
   settings.MarkStored();
+  settings.read_text_ = text;
 
   if (const int e = faulty(SaveStep::kSyncFolder)) return fail(SaveStep::kSyncFolder, e);
   const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -87,6 +87,7 @@ class Settings {
   std::map<std::string, std::string, std::less<>> read_;
   std::map<std::string, std::vector<std::string>, std::less<>> notes_;  // comments above a key
   std::vector<std::string> tail_notes_;
+  std::string read_text_;  // what was read, or last stored, to tell when it changed under us
   bool read_whole_ = true;
   bool said_kept_ = false;
 };
@@ -128,8 +129,10 @@ enum class SaveResult {
 
 // Stores the settings in `file` when they changed since they were read, through a temporary
 // file in the same folder that is synced and renamed over the old one: at any moment the file
-// is either the old one or the new one. A failure removes the temporary file. `fault`, for
-// tests, is asked before each step; an errno value other than 0 makes that step fail with it.
+// is either the old one or the new one. When the file changed since it was read (the player
+// edited it while the game ran), the game's changes are put on top of it as it is now, and
+// it is kept as it is when it no longer reads whole. A failure removes the temporary file. `fault`,
+// for tests, is asked before each step; an errno value other than 0 makes that step fail with it.
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
                             const SettingsWarning& warn, const SaveFault& fault = {});
 

@@ -335,6 +335,55 @@ TEST(SettingsFile, AFileWithABadLineIsNeverWrittenOverAndThatIsSaidOnce) {
   EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
 }
 
+// The player edits the file while the game runs, then changes a setting in the game: the
+// game's change goes on top of the file as it is now, and a file that no longer reads whole
+// is kept as it is.
+TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
+  struct Case {
+    const char* edited;  // the file when the game saves
+    SaveResult result;
+    const char* scale;  // afterwards, in the file
+    const char* fit;
+    const char* fullscreen;
+  };
+  const Case cases[] = {
+      {"# mine\nscale = 2\nfit = yes\n", SaveResult::kWritten, "2", "yes", "yes"},
+      {"scale = 5\n", SaveResult::kWritten, "5", nullptr, "yes"},
+      {"fullscreen = yes\n", SaveResult::kUnchanged, nullptr, nullptr, "yes"},
+      {"", SaveResult::kWritten, nullptr, nullptr, "yes"},
+      {"scale = 2\nvolume = 11\n", SaveResult::kKept, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edited);
+    TempTree tree("settings-edited");
+    const fs::path file = tree.root() / "settings.ini";
+    Spit(file, "scale = 2\n");
+    Said said;
+    Settings s = ReadSettingsFile(file, said.Sink());
+    ASSERT_EQ(s.Set("fullscreen", "yes"), "");
+    Spit(file, c.edited);
+    EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), c.result);
+    if (c.result == SaveResult::kKept) {
+      EXPECT_EQ(Slurp(file), c.edited);
+      ASSERT_EQ(said.lines.size(), 2u);
+      EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'volume'");
+      continue;
+    }
+    EXPECT_TRUE(said.lines.empty()) << said.lines.front();
+    const Settings back = ReadSettingsFile(file, {});
+    const auto expect = [](const char* v) {
+      return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    EXPECT_EQ(back.Get("scale"), expect(c.scale));
+    EXPECT_EQ(back.Get("fit"), expect(c.fit));
+    EXPECT_EQ(back.Get("fullscreen"), expect(c.fullscreen));
+    if (std::string(c.edited).starts_with("# mine")) {
+      EXPECT_NE(Slurp(file).find("# mine\n"), std::string::npos);
+    }
+    EXPECT_FALSE(s.Changed());
+  }
+}
+
 // A file that cannot be read is named once, gives the game's own settings and is kept.
 TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
   struct Case {
