@@ -152,7 +152,7 @@ SdlHost::~SdlHost() {
     Mix_CloseAudio();
   }
   text_.reset();
-  if (frame_surface_) SDL_FreeSurface(frame_surface_);
+  if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -179,8 +179,18 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
     std::cerr << "plontrik: cannot open a window: " << NoDisplayReason() << std::endl;
     return false;
   }
-  window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
+  if (view_.scale < kMinScale || view_.scale > kMaxScale) {
+    // The window opens on the first display; a desktop without a work area is all usable.
+    SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWindowWidth, kWindowHeight};
+    view_.scale = DefaultWindowScale(usable.w, usable.h);
+  }
+  // Fullscreen from the start still opens with the window's size, which SDL keeps as the
+  // size to go back to.
+  window_ =
+      SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       kWindowWidth * view_.scale, kWindowHeight * view_.scale,
+                       SDL_WINDOW_SHOWN | (view_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     std::cerr << "plontrik: cannot open a window: " << SDL_GetError() << std::endl;
     return false;
@@ -202,10 +212,9 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
       driver && std::string_view(driver) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  if (view_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   frame_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
-  frame_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWindowWidth, kWindowHeight,
-                                                      32, kWindowWidth * 4, SDL_PIXELFORMAT_RGB888);
-  if (!frame_surface_ || !SDL_GetWindowSurface(window_)) {
+  if (!SDL_GetWindowSurface(window_)) {
     std::cerr << "plontrik: cannot draw in the window: " << SDL_GetError() << std::endl;
     return false;
   }
@@ -227,17 +236,11 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
 bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
-  // The surface wraps frame_'s storage; composing keeps its size, so it stays in place, but a
-  // move would otherwise show freed memory.
-  if (frame_surface_ && frame_surface_->pixels != frame_.data()) {
-    SDL_FreeSurface(frame_surface_);
-    frame_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(
-        frame_.data(), kWindowWidth, kWindowHeight, 32, kWindowWidth * 4, SDL_PIXELFORMAT_RGB888);
-  }
   // Only the parts that changed go to the window: in play that is the worker and the item,
   // a few percent of the frame.
-  std::vector<SDL_Rect> rects;
+  std::vector<ViewRect> rects;
   if (whole || shown_.size() != frame_.size()) {
+    whole = true;
     rects.push_back({0, 0, kWindowWidth, kWindowHeight});
   } else {
     for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
@@ -257,15 +260,13 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
     }
   }
   if (rects.empty()) return true;
-  // Asked for anew each time: the driver may replace the window's surface.
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  bool ok = frame_surface_ && target;
-  for (SDL_Rect r : rects) {
-    SDL_Rect to = r;
-    ok = ok && SDL_BlitSurface(frame_surface_, &r, target, &to) == 0;
-  }
+  std::vector<ViewRect> drawn;
+  bool ok = DrawScaled(rects, whole, drawn);
+  std::vector<SDL_Rect> update;
+  update.reserve(drawn.size());
+  for (const ViewRect& d : drawn) update.push_back({d.x, d.y, d.w, d.h});
   ok = ok &&
-       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+       SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size())) == 0;
   if (!ok) {
     WarnOnce("present", std::string("cannot draw in the window: ") + SDL_GetError());
     // What the window shows is not known now: the next frame goes whole.
@@ -278,12 +279,142 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   return true;
 }
 
+bool SdlHost::DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
+                         std::vector<ViewRect>& drawn) {
+  // Asked for anew each time: the driver replaces the window's surface when its size changes.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return false;
+  if (target->w != surface_w_ || target->h != surface_h_) {
+    surface_w_ = target->w;
+    surface_h_ = target->h;
+    whole = true;
+  }
+  if (whole) {
+    scaler_.Place(PlaceFrame(surface_w_, surface_h_, view_.fullscreen ? 0 : view_.scale,
+                             view_.fullscreen && view_.fit));
+  }
+  // The frame's pixels are 0x00RRGGBB: a surface of the same layout is drawn into directly,
+  // any other through a staging surface and SDL's conversion.
+  const SDL_PixelFormat* f = target->format;
+  const bool direct =
+      f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+  SDL_Surface* into = target;
+  if (!direct) {
+    if (!staging_ || staging_->w != target->w || staging_->h != target->h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (!staging_) return false;
+    }
+    into = staging_;
+  }
+  if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
+  auto* pixels = static_cast<Pixel*>(into->pixels);
+  const int pitch = into->pitch / 4;
+  drawn.clear();
+  if (whole) {
+    // The bars around the frame are black.
+    const ViewRect at = scaler_.placement();
+    for (int y = 0; y < into->h; ++y) {
+      Pixel* row = pixels + static_cast<std::size_t>(y) * pitch;
+      if (y < at.y || y >= at.y + at.h) {
+        std::fill(row, row + into->w, Pixel{0});
+      } else {
+        std::fill(row, row + at.x, Pixel{0});
+        std::fill(row + at.x + at.w, row + into->w, Pixel{0});
+      }
+    }
+    scaler_.Draw(frame_.data(), {0, 0, kWindowWidth, kWindowHeight}, pixels, pitch);
+    drawn.push_back({0, 0, into->w, into->h});
+  } else {
+    for (const ViewRect& r : frame_rects)
+      drawn.push_back(scaler_.Draw(frame_.data(), r, pixels, pitch));
+  }
+  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+  if (!direct) {
+    for (const ViewRect& d : drawn) {
+      SDL_Rect r{d.x, d.y, d.w, d.h};
+      SDL_Rect to = r;
+      if (SDL_BlitSurface(staging_, &r, target, &to) != 0) return false;
+    }
+  }
+  return true;
+}
+
 void SdlHost::ReleaseAllKeys(WindowClient& client) {
   // Keys held when the window loses the focus would never see their key-up; release them
   // so the worker does not walk on by himself.
   const auto held = down_;
   down_.clear();
   for (std::int16_t code : held) client.KeyRelease(code);
+  // Nor does the program's own key: its next press is a new one.
+  program_keys_.clear();
+}
+
+bool SdlHost::ProgramKey(const SDL_KeyboardEvent& key, bool& whole) {
+  const int place = key.keysym.scancode;
+  if (key.type == SDL_KEYUP) return program_keys_.erase(place) > 0;
+  if (key.repeat) return program_keys_.count(place) > 0;
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const bool toggle = sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER));
+  // Plus is its own key on many layouts and shifted = on others.
+  const bool larger = alt && (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS);
+  const bool smaller = alt && (sym == SDLK_MINUS || sym == SDLK_KP_MINUS);
+  if (!toggle && !larger && !smaller) return false;
+  program_keys_.insert(place);
+  if (toggle) {
+    if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
+      on_view_change_(ViewChange::kFullscreen, view_);
+    }
+  } else if (!view_.fullscreen) {
+    // Up to what the screen holds whole, or the scale the window already has.
+    SDL_Rect usable{0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+      usable = {0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
+    }
+    const int most = std::max({view_.scale, LargestFittingScale(usable.w, usable.h), kMinScale});
+    const int next = std::clamp(view_.scale + (larger ? 1 : -1), kMinScale, most);
+    if (next != view_.scale) {
+      SetWindowScale(next);
+      if (on_view_change_) on_view_change_(ViewChange::kScale, view_);
+    }
+  }
+  whole = true;
+  return true;
+}
+
+bool SdlHost::SetFullscreen(bool on) {
+  if (!window_ || on == view_.fullscreen) return window_ != nullptr;
+  if (on) {
+    SDL_GetWindowPosition(window_, &window_x_, &window_y_);
+    window_placed_ = true;
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    WarnOnce("fullscreen", std::string("cannot switch fullscreen: ") + SDL_GetError());
+    return false;
+  }
+  view_.fullscreen = on;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  if (!on) {
+    // The window of before, at its scale and place (a game started in fullscreen had no
+    // place yet: the middle of the screen).
+    SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+    if (window_placed_) {
+      SDL_SetWindowPosition(window_, window_x_, window_y_);
+    } else {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  return true;
+}
+
+void SdlHost::SetWindowScale(int scale) {
+  view_.scale = std::clamp(scale, kMinScale, kMaxScale);
+  if (window_ && !view_.fullscreen) {
+    SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+  }
 }
 
 bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
@@ -291,6 +422,7 @@ bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+      if (ProgramKey(e.key, whole)) continue;
       const auto code = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
       if (!code) continue;
       if (e.type == SDL_KEYDOWN) {
@@ -302,7 +434,10 @@ bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
       }
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(client);
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) whole = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        whole = true;
+      }
     }
   }
   return true;

@@ -12,10 +12,13 @@
 
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "platform/sdl/frame_view.h"
+#include "platform/sdl/screen_options.h"
 #include "platform/window_client.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_KeyboardEvent;
 struct Mix_Chunk;
 
 namespace plontrik {
@@ -32,6 +35,22 @@ class SdlHost : public Host {
   // display counts: SDL's offscreen and dummy drivers, which show nothing, only when
   // SDL_VIDEODRIVER names them. The label font opens on a second thread meanwhile.
   bool Open(const char* caption, const PictureRef& icon);
+  // How the window shows the frame; set before Open. Scale 0 is the largest whole scale that
+  // fits the display (DefaultWindowScale).
+  void SetView(const WindowView& view) { view_ = view; }
+  // The view now, with the scale resolved once the window is open.
+  const WindowView& View() const { return view_; }
+  // Called when the player changed the view with the program's own keys (Alt+Enter or F11
+  // for fullscreen, Alt+Plus and Alt+Minus for the window's scale), after the change.
+  void OnViewChange(std::function<void(ViewChange, const WindowView&)> observer) {
+    on_view_change_ = std::move(observer);
+  }
+  // Switches fullscreen on or off as the keys do (without telling OnViewChange); false, with
+  // the reason said once, when the window would not.
+  bool SetFullscreen(bool on);
+  // Sets the window's scale (kMinScale to kMaxScale) as the keys do; ignored in fullscreen,
+  // where it is the screen that sets the size.
+  void SetWindowScale(int scale);
   // Shows the first frame, then loads what play needs (the sound device, the preloads) before
   // the clock starts; then delivers keys and ticks until the game ends or the window closes.
   void Run(WindowClient& client);
@@ -68,17 +87,34 @@ class SdlHost : public Host {
   // Sleeps until `ns` or until the window's event connection has something; true for the
   // latter (or a signal).
   bool WaitUntilNs(std::int64_t ns) const;
-  // Sends the window what changed since the last frame (everything when `whole`); false when
-  // it did not reach the window, and then the next one goes whole.
+  // Sends the window what changed since the last frame (everything when `whole`), scaled;
+  // false when it did not reach the window, and then the next one goes whole.
   bool Present(const WindowLayers& layers, bool whole);
   // Takes the events the window has for us; false once the window was closed.
   bool PumpEvents(WindowClient& client, bool& whole);
+  // A key that belongs to the program rather than the game; true when it was one (down, up or
+  // repeat), and then the game never sees it.
+  bool ProgramKey(const SDL_KeyboardEvent& key, bool& whole);
+  // Draws into the window's surface; false when it cannot be reached.
+  bool DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
+                  std::vector<ViewRect>& drawn);
   void ReleaseAllKeys(WindowClient& client);
   Mix_Chunk* Cue(std::string_view game_path);
 
   SDL_Window* window_ = nullptr;
-  // frame_ seen as an SDL surface, blitted to the window's own surface.
-  SDL_Surface* frame_surface_ = nullptr;
+  WindowView view_;
+  std::function<void(ViewChange, const WindowView&)> on_view_change_;
+  // Where the window was before fullscreen, to give it back there.
+  int window_x_ = 0, window_y_ = 0;
+  bool window_placed_ = false;
+  // Keys whose press the program took: their repeats and release are the program's too, even
+  // when Alt is let go first.
+  std::set<int> program_keys_;
+  FrameScaler scaler_;
+  // The size of the window surface the scaler was placed for.
+  int surface_w_ = 0, surface_h_ = 0;
+  // The scaled frame, when the window's surface has another pixel format than the frame's.
+  SDL_Surface* staging_ = nullptr;
   std::unique_ptr<TtfText> text_;
   // The label font, opening beside the window until the first frame needs it.
   std::future<std::unique_ptr<TtfText>> text_opening_;

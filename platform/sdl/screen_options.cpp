@@ -1,0 +1,59 @@
+#include "platform/sdl/screen_options.h"
+
+#include "platform/sdl/frame_view.h"
+
+namespace plontrik {
+
+int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& options,
+                     std::string& error) {
+  if (arg == "--fullscreen" || arg == "--window") {
+    options.fullscreen = arg == "--fullscreen";
+    return 1;
+  }
+  if (arg == "--fit") {
+    options.fit = true;
+    return 1;
+  }
+  std::string_view value;
+  int used = 0;
+  if (arg == "--scale") {
+    if (!next) {
+      error = "--scale needs a number from 1 to 8";
+      return -1;
+    }
+    value = next;
+    used = 2;
+  } else if (arg.starts_with("--scale=")) {
+    value = arg.substr(8);
+    used = 1;
+  } else {
+    return 0;
+  }
+  // The settings file's own check, so both take and refuse the same values.
+  std::string normal;
+  const std::string refused = FindSetting("scale")->check(value, normal);
+  if (!refused.empty()) {
+    error = "--scale: " + refused;
+    return -1;
+  }
+  options.scale = std::stoi(normal);
+  return used;
+}
+
+WindowView ViewFor(const ScreenOptions& options, const Settings& settings) {
+  WindowView view;
+  view.scale = options.scale.value_or(settings.Int("scale").value_or(0));
+  view.fullscreen = options.fullscreen.value_or(settings.Bool("fullscreen").value_or(false));
+  view.fit = options.fit.value_or(settings.Bool("fit").value_or(false));
+  return view;
+}
+
+void RecordViewChange(Settings& settings, ViewChange change, const WindowView& now) {
+  if (change == ViewChange::kScale && now.scale >= kMinScale && now.scale <= kMaxScale) {
+    settings.Set("scale", std::to_string(now.scale));
+  } else if (change == ViewChange::kFullscreen) {
+    settings.Set("fullscreen", now.fullscreen ? "yes" : "no");
+  }
+}
+
+}  // namespace plontrik
