@@ -17,6 +17,8 @@ rw_init() { # name
   rw_pids=()
   rw_xvfb_pids=()
   trap rw_cleanup EXIT
+  # The games read and write their settings here, never the player's own.
+  export XDG_CONFIG_HOME=$rw_work/config
 }
 
 note() { echo "$rw_name: $*"; }
@@ -35,11 +37,11 @@ rw_cleanup() {
   rm -rf "$rw_work"
 }
 
-# Starts a private X server of 800 x 600 and waits until it takes clients; sets rw_display
-# (":N") without exporting it. Its log is $rw_work/xvfb_NAME.log.
-rw_start_xvfb() { # name
+# Starts a private X server of 800 x 600 (or WxH) and waits until it takes clients; sets
+# rw_display (":N") without exporting it. Its log is $rw_work/xvfb_NAME.log.
+rw_start_xvfb() { # name [WxH]
   local fd_file=$rw_work/display_$1
-  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5>"$fd_file" 2>"$rw_work/xvfb_$1.log" &
+  Xvfb -displayfd 5 -screen 0 "${2:-800x600}x24" -nolisten tcp 5>"$fd_file" 2>"$rw_work/xvfb_$1.log" &
   rw_xvfb_pids+=($!)
   for _ in $(seq 200); do
     [[ -s $fd_file ]] && break
