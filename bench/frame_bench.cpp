@@ -6,6 +6,7 @@
 
 #include "game/frm_game.h"
 #include "platform/headless/headless_host.h"
+#include "platform/sdl/frame_view.h"
 #include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
@@ -59,7 +60,35 @@ void BM_WindowImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFramePixels * 4));
 }
 
+// Scaling a whole frame onto a 1920 x 1080 screen: 2 x 2 blocks (the default in fullscreen)
+// and the fitted 1440 x 1080 (the whole height); a whole frame goes only after a switch. The
+// baseline is a memcpy of the same screen area as the 2x frame.
+void BM_ScaleWhole(benchmark::State& state) {
+  std::vector<Pixel> frame(kFramePixels);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<Pixel>(i * 2654435761u);
+  std::vector<Pixel> screen(1920 * 1080);
+  FrameScaler scaler;
+  scaler.Place(PlaceFrame(1920, 1080, 0, state.range(0) != 0));
+  for (auto _ : state) {
+    scaler.Draw(frame.data(), {0, 0, kWindowWidth, kWindowHeight}, screen.data(), 1920);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(state.range(0) ? "fit 1440x1080" : "2x 1280x960");
+}
+
+void BM_Memcpy2x(benchmark::State& state) {
+  std::vector<Pixel> a(kFramePixels * 4, 0x123456), b(kFramePixels * 4);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), kFramePixels * 4 * sizeof(Pixel));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy2x);
+BENCHMARK(BM_ScaleWhole)->Arg(0)->Arg(1);
 BENCHMARK(BM_DrawScene);
 BENCHMARK(BM_WindowImage);
 

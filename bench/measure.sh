@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed figures of the game, each beside its baseline in the same run.
-#   bench/measure.sh [BUILD_DIR]   (a Release build with -DPLONTRIK_BENCH=ON; default build-bench)
-# Needs xvfb, xdotool and hyperfine; starts its own X server.
+#   bench/measure.sh [BUILD_DIR [scaled]]   (a Release build with -DPLONTRIK_BENCH=ON; default
+#   build-bench; `scaled` measures only the scaled window and fullscreen, section 6)
+# Needs xvfb, xdotool, hyperfine and openbox; starts its own X servers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
@@ -17,6 +18,8 @@ Xvfb -displayfd 3 -screen 0 800x600x24 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+# The game's settings file stays out of it: each run has the view its options give.
+export XDG_CONFIG_HOME=$tmp/config
 
 # CPU seconds (user + system) a process has used.
 cpu_of() { awk '{ printf "%.2f", ($14 + $15) / 100 }' "/proc/$1/stat"; }
@@ -32,6 +35,7 @@ cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END
 # Median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+if [ "${2:-}" != scaled ]; then
 echo "== 1. frame composition (Google Benchmark, CPU time)"
 "$build/bench/plontrik_frame_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "_median"
@@ -94,3 +98,58 @@ echo "== 5. headless: a scripted five-minute shift"
 hyperfine -N --warmup 2 --runs 10 "$build/plontrik-sim tests/scripts/five_minutes.sim" \
   --export-json "$tmp/h.json" >/dev/null
 awk -F: '/"median"/ { gsub(/[ ,]/, "", $2); printf "median %.3f s for 300 s of play: %.0f times real time\n", $2, 300 / $2; exit }' "$tmp/h.json"
+
+fi
+
+echo "== 6. scaled: CPU in play at 2x in a window and in fullscreen on a 1920 x 1080 screen"
+# A second X server of 1920 x 1080 with a window manager, as fullscreen needs one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$tmp/display2" >/dev/null 2>&1 &
+xvfb2_pid=$!
+for _ in $(seq 50); do [ -s "$tmp/display2" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$tmp/display2")"
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+# Percent of a core the game uses in play over 10 s, started with the options given.
+play_cpu() {
+  local pid win
+  "$build/plontrik" "$@" &
+  pid=$!
+  win=$(window_of Plontrik)
+  sleep 1
+  xdotool key --window "$win" space; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.1
+  xdotool key --window "$win" space; sleep 0.3
+  (
+    for _ in 1 2 3 4 5 6; do
+      xdotool keydown --window "$win" Right; sleep 1; xdotool keyup --window "$win" Right
+      xdotool key --window "$win" space
+      xdotool keydown --window "$win" Left; sleep 1; xdotool keyup --window "$win" Left
+    done
+  ) &
+  local keys=$!
+  sleep 1
+  cpu_over $pid 10
+  wait $keys || true
+  kill $pid; wait $pid 2>/dev/null || true
+}
+naive_cpu() {
+  "$build/bench/plontrik_naive_present" 14 "$@" &
+  local naive=$!
+  sleep 2
+  cpu_over $naive 10
+  wait $naive
+}
+for round in 1 2; do
+  n=$(naive_cpu 1280 960); g=$(play_cpu --scale 2 --window)
+  awk -v n="$n" -v g="$g" -v r=$round 'BEGIN { printf "round %d, 2x window: game %.1f %%, naive 1280 x 960 full frames every 10 ms %.1f %% (ratio %.2f)\n", r, g, n, g / n }'
+  n=$(naive_cpu fullscreen); g=$(play_cpu --fullscreen)
+  awk -v n="$n" -v g="$g" -v r=$round 'BEGIN { printf "round %d, fullscreen 1920 x 1080 (2x): game %.1f %%, naive 1920 x 1080 %.1f %% (ratio %.2f)\n", r, g, n, g / n }'
+  g=$(play_cpu --fullscreen --fit)
+  awk -v n="$n" -v g="$g" -v r=$round 'BEGIN { printf "round %d, fullscreen --fit (1440 x 1080): game %.1f %% (ratio %.2f)\n", r, g, g / n }'
+done
+echo "timers with the window at 2x and in fullscreen (20 s each)"
+"$build/bench/plontrik_timer_bench" 20 --scale 2
+"$build/bench/plontrik_timer_bench" 20 --fullscreen
+"$build/bench/plontrik_timer_bench" 20 --fit
+kill $wm_pid $xvfb2_pid 2>/dev/null || true

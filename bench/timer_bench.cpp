@@ -4,6 +4,8 @@
 //                                    beside a bare 5 ms sleep loop on its own thread: what
 //                                    this machine lets any program reach in the same seconds
 //   plontrik_timer_bench --shift     a one-minute shift played by scripted keys
+//   plontrik_timer_bench SECONDS --scale N | --fullscreen | --fit
+//                                    the same, with the window scaled or fullscreen
 //
 // Needs a display (Xvfb will do). Prints figures; asserts nothing.
 #include <time.h>
@@ -100,8 +102,9 @@ void BareSleepLoop(const std::atomic<bool>& stop, Lateness& l) {
   }
 }
 
-int Timers(double seconds) {
+int Timers(double seconds, const WindowView& view) {
   SdlHost host(PLONTRIK_BUILD_DIR);
+  host.SetView(view);
   frmGame game(host);
   game.Form_Load();
   game.imgStartbox.Visible = false;
@@ -204,5 +207,12 @@ int Shift() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--shift") return plontrik::Shift();
-  return plontrik::Timers(argc > 1 ? std::atof(argv[1]) : 20.0);
+  plontrik::WindowView view{1, false, false};
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--scale" && i + 1 < argc) view.scale = std::atoi(argv[++i]);
+    if (arg == "--fullscreen") view.fullscreen = true;
+    if (arg == "--fit") view.fullscreen = view.fit = true;
+  }
+  return plontrik::Timers(argc > 1 ? std::atof(argv[1]) : 20.0, view);
 }

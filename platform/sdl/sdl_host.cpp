@@ -478,6 +478,11 @@ void SdlHost::Run(WindowClient& client) {
   }
   for (const std::string& picture : preload_pictures_) LoadPicture(picture);
   for (float size : preload_sizes_) text_->Render("0", size);
+  // A window manager answers the new window (its size, an expose) while the rest loads; a
+  // frame that must go again whole goes now, not in the first seconds of the clock, where a
+  // fullscreen one would hold up ticks.
+  if (!PumpEvents(client, whole)) return;
+  if (whole) whole = !Present(shown, true);
   std::int64_t last_present = MonotonicNs();
   // Virtual time has stood still while the window opened; the clock starts counting now.
   start_ns_ = last_present - scheduler().Now() * 1'000'000;
