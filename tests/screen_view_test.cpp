@@ -14,6 +14,8 @@
 #include "platform/sdl/frame_view.h"
 #include "platform/sdl/screen_options.h"
 #include "platform/sdl/sdl_host.h"
+#include "program.h"
+#include "temp_tree.h"
 
 namespace plontrik {
 namespace {
@@ -266,6 +268,31 @@ TEST(ScreenOptions, AnOptionWinsForTheRunAndOnlyWhatThePlayerChangedIsRecorded) 
   EXPECT_EQ(scaled.Get("scale"), "3");
   RecordViewChange(scaled, ViewChange::kScale, WindowView{2, false, false});
   EXPECT_FALSE(scaled.Changed());
+}
+
+TEST(ScreenOptions, ThePlayersHelpListsThemAndABadOneIsOneLineExitTwo) {
+  const testing::TempTree tmp("screen-options");
+  const std::string game = std::string("timeout 60 '") + PLONTRIK_GAME + "'";
+  const testing::ProgramRun help = testing::RunCommand(game + " --help", tmp.root() / "err");
+  EXPECT_EQ(help.code, 0);
+  for (const char* word : {"--scale N", "--fullscreen", "--window", "--fit", "Alt+Enter", "F11",
+                           "Alt+Plus", "settings.ini"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << "help lacks " << word;
+  }
+  // Each refused before a window opens, and before the settings file is looked at.
+  for (const char* args :
+       {"--scale 9", "--scale", "--scale=", "--scale 2 --help", "--fit x", "--window --bogus"}) {
+    SCOPED_TRACE(args);
+    const testing::ProgramRun bad = testing::RunCommand(
+        "env -u DISPLAY XDG_CONFIG_HOME='" + tmp.root().string() + "' " + game + " " + args,
+        tmp.root() / "err");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.out.empty());
+    ASSERT_FALSE(bad.err.empty());
+    EXPECT_EQ(bad.err.find('\n'), bad.err.size() - 1) << bad.err;
+    EXPECT_EQ(bad.err.rfind("plontrik: ", 0), 0u) << bad.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.root() / "plontrik"));
 }
 
 // ---- The program's own keys, in a real host on SDL's dummy drivers -------------------------
