@@ -14,8 +14,10 @@
 #include "platform/headless/headless_host.h"
 #include "platform/key_codes.h"
 #include "platform/printable.h"
+#include "platform/sdl/late_libs.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/wav.h"
+#include "program.h"
 #include "scenario.h"
 
 namespace plontrik {
@@ -206,6 +208,23 @@ TEST(Wav, RefusesWhatCannotBePlayed) {
       EXPECT_EQ(got.rfind(c.problem, 0), 0u) << c.what << ": " << got;
     }
   }
+}
+
+TEST(LateLibraries, TheSoundAndTextLibrariesAreNotLoadedAtExecButWhenAsked) {
+  // The dynamic loader names every library it loads; the program's own start must not pay for
+  // these two and their dependencies.
+  testing::TempTree tree("plontrik-late-libs");
+  const testing::ProgramRun run = testing::RunCommand(
+      "LD_DEBUG=files '" + std::string(PLONTRIK_GAME) + "' --version", tree.root() / "err.txt");
+  EXPECT_EQ(run.code, 0) << run.err;
+  ASSERT_NE(run.err.find("file="), std::string::npos) << "the loader said nothing";
+  EXPECT_EQ(run.err.find("libSDL2_mixer"), std::string::npos);
+  EXPECT_EQ(run.err.find("libSDL2_ttf"), std::string::npos);
+  EXPECT_EQ(run.err.find("libfluidsynth"), std::string::npos);
+
+  std::string why;
+  EXPECT_NE(Mixer(&why), nullptr) << why;
+  EXPECT_NE(Ttf(&why), nullptr) << why;
 }
 
 TEST(Printable, OutsideTextCannotReachTheTerminalAsCodes) {

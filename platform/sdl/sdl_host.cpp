@@ -17,6 +17,7 @@
 #include "platform/printable.h"
 #include "platform/sdl/event_fd.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/late_libs.h"
 #include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
@@ -120,13 +121,19 @@ SdlHost::SdlHost(std::filesystem::path app_path)
 void SdlHost::OpenAudio() {
   if (audio_tried_) return;
   audio_tried_ = true;
+  std::string why;
+  const MixerCalls* mix = Mixer(&why);
+  if (!mix) {
+    WarnOnce("audio", "no sound: " + why);
+    return;
+  }
   const QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     WarnOnce("audio", std::string("no sound: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-    Mix_AllocateChannels(1);
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    mix->AllocateChannels(1);
     audio_ = true;
     return;
   }
@@ -145,11 +152,12 @@ SdlHost::~SdlHost() {
     }
   }
   if (audio_) {
-    Mix_HaltChannel(-1);
+    const MixerCalls* mix = Mixer();
+    mix->HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
-      if (chunk) Mix_FreeChunk(chunk);
+      if (chunk) mix->FreeChunk(chunk);
     }
-    Mix_CloseAudio();
+    mix->CloseAudio();
   }
   text_.reset();
   if (staging_) SDL_FreeSurface(staging_);
@@ -552,9 +560,9 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
     // The same check as every host's first, so both refuse the same files in the same words;
     // the mixer's own word is only for what passes it and still cannot be played.
     if (auto file = CueFile(game_path)) {
-      chunk = Mix_LoadWAV(file->c_str());
+      chunk = Mixer()->LoadWAV(file->c_str());
       if (!chunk) {
-        WarnOnce(key, "cannot play sound " + Printable(file->string()) + ": " + Mix_GetError());
+        WarnOnce(key, "cannot play sound " + Printable(file->string()) + ": " + SDL_GetError());
       }
     }
     it = chunks_.emplace(key, chunk).first;
@@ -574,8 +582,8 @@ void SdlHost::PlayCue(std::string_view game_path) {
   if (!audio_) return;
   Mix_Chunk* chunk = Cue(game_path);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.
-  Mix_HaltChannel(0);
-  if (chunk) Mix_PlayChannel(0, chunk, 0);
+  Mixer()->HaltChannel(0);
+  if (chunk) Mixer()->PlayChannel(0, chunk, 0);
 }
 
 void SdlHost::Randomize() {

@@ -1,12 +1,12 @@
 #include "platform/sdl/ttf_text.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
 #include <iostream>
 
 #include "platform/embedded.h"
+#include "platform/sdl/late_libs.h"
 
 namespace plontrik {
 
@@ -22,15 +22,24 @@ constexpr std::size_t kMaxCached = 64;
 struct TtfText::Fonts {
   std::map<int, TTF_Font*> by_size;
   ~Fonts() {
-    for (auto& [size, font] : by_size) TTF_CloseFont(font);
+    // Fonts exist only once the text library has loaded.
+    for (auto& [size, font] : by_size) {
+      if (font) Ttf()->CloseFont(font);
+    }
   }
 };
 
 TtfText::TtfText() : fonts_(std::make_unique<Fonts>()) {
   // TTF_Init counts its callers, so each successful call is matched by one TTF_Quit, also when
   // a font fails to open later.
-  if (TTF_Init() != 0) {
-    std::cerr << "plontrik: labels without text: " << TTF_GetError() << std::endl;
+  std::string why;
+  const TtfCalls* ttf = Ttf(&why);
+  if (!ttf) {
+    std::cerr << "plontrik: labels without text: " << why << std::endl;
+    return;
+  }
+  if (ttf->Init() != 0) {
+    std::cerr << "plontrik: labels without text: " << SDL_GetError() << std::endl;
     return;
   }
   ttf_ready_ = true;
@@ -40,7 +49,7 @@ TtfText::TtfText() : fonts_(std::make_unique<Fonts>()) {
 
 TtfText::~TtfText() {
   fonts_.reset();
-  if (ttf_ready_) TTF_Quit();
+  if (ttf_ready_) Ttf()->Quit();
 }
 
 TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
@@ -56,15 +65,15 @@ TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
   if (!font) {
     auto bytes = EmbeddedFile(kLabelFont);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    font = TTF_OpenFontDPIRW(rw, 1, size, kDpi, kDpi);
+    font = Ttf()->OpenFontDPIRW(rw, 1, size, kDpi, kDpi);
     if (!font) {
-      std::cerr << "plontrik: label font: " << TTF_GetError() << std::endl;
+      std::cerr << "plontrik: label font: " << SDL_GetError() << std::endl;
       ok_ = false;
       return empty_;
     }
   }
   auto bm = std::make_shared<TextBitmap>();
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
+  SDL_Surface* s = Ttf()->RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
   if (s) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
