@@ -149,7 +149,7 @@ echo "ok: ${#files[@]} files checked, $(wc -l <"$tmp/files") paths in the packag
 echo "== start the installed game under Xvfb"
 # Xvfb picks a free display itself and writes its number once it accepts clients.
 exec {display_fd}>"$tmp/display"
-Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
 for _ in $(seq 100); do

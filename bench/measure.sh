@@ -14,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
@@ -103,7 +103,7 @@ fi
 
 echo "== 6. scaled: CPU in play at 2x in a window and in fullscreen on a 1920 x 1080 screen"
 # A second X server of 1920 x 1080 with a window manager, as fullscreen needs one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$tmp/display2" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$tmp/display2" >/dev/null 2>&1 &
 xvfb2_pid=$!
 for _ in $(seq 50); do [ -s "$tmp/display2" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$tmp/display2")"

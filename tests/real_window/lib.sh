@@ -38,10 +38,12 @@ rw_cleanup() {
 }
 
 # Starts a private X server of 800 x 600 (or WxH) and waits until it takes clients; sets
-# rw_display (":N") without exporting it. Its log is $rw_work/xvfb_NAME.log.
+# rw_display (":N") without exporting it. Its log is $rw_work/xvfb_NAME.log. -noreset: by default
+# the server resets when its last client leaves, and a game started in that moment finds no
+# display (seen once in CI between the two parts of close_and_soak.sh).
 rw_start_xvfb() { # name [WxH]
   local fd_file=$rw_work/display_$1
-  Xvfb -displayfd 5 -screen 0 "${2:-800x600}x24" -nolisten tcp 5>"$fd_file" 2>"$rw_work/xvfb_$1.log" &
+  Xvfb -displayfd 5 -screen 0 "${2:-800x600}x24" -nolisten tcp -noreset 5>"$fd_file" 2>"$rw_work/xvfb_$1.log" &
   rw_xvfb_pids+=($!)
   for _ in $(seq 200); do
     [[ -s $fd_file ]] && break
