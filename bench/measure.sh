@@ -32,6 +32,21 @@ cpu_over() {
 window_of() { xdotool search --sync --name "^$1\$" | head -n 1; }
 # CPU nanoseconds all threads of process $1 have used (exact, unlike the 10 ms ticks of stat).
 cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+# Starts a shift in window $1 and walks the worker right and left for 12 s in the background,
+# letting go at each end; sets keys to the walker's pid.
+start_walking() {
+  xdotool key --window "$1" space; sleep 0.1
+  xdotool key --window "$1" Return; sleep 0.1
+  xdotool key --window "$1" space; sleep 0.3
+  (
+    for _ in 1 2 3 4 5 6; do
+      xdotool keydown --window "$1" Right; sleep 1; xdotool keyup --window "$1" Right
+      xdotool key --window "$1" space
+      xdotool keydown --window "$1" Left; sleep 1; xdotool keyup --window "$1" Left
+    done
+  ) &
+  keys=$!
+}
 # Median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -62,17 +77,7 @@ sleep 30
 g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
 awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
 wait $idle
-xdotool key --window "$win" space; sleep 0.1
-xdotool key --window "$win" Return; sleep 0.1
-xdotool key --window "$win" space; sleep 0.3
-(
-  for _ in 1 2 3 4 5 6; do
-    xdotool keydown --window "$win" Right; sleep 1; xdotool keyup --window "$win" Right
-    xdotool key --window "$win" space
-    xdotool keydown --window "$win" Left; sleep 1; xdotool keyup --window "$win" Left
-  done
-) &
-keys=$!
+start_walking "$win"
 sleep 1
 echo "game playing (walking, items flying): $(cpu_over $game 10) % of a core"
 wait $keys || true
@@ -117,17 +122,7 @@ play_cpu() {
   pid=$!
   win=$(window_of Plontrik)
   sleep 1
-  xdotool key --window "$win" space; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.1
-  xdotool key --window "$win" space; sleep 0.3
-  (
-    for _ in 1 2 3 4 5 6; do
-      xdotool keydown --window "$win" Right; sleep 1; xdotool keyup --window "$win" Right
-      xdotool key --window "$win" space
-      xdotool keydown --window "$win" Left; sleep 1; xdotool keyup --window "$win" Left
-    done
-  ) &
-  local keys=$!
+  start_walking "$win"
   sleep 1
   cpu_over $pid 10
   wait $keys || true

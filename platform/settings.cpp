@@ -302,10 +302,10 @@ std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_hom
 
 Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn) {
   const std::string where = Printable(file.string());
-  const std::string problem = FileProblem(file);
-  if (problem == "no such file") return Settings();
   std::vector<std::uint8_t> bytes;
-  std::string why = problem.empty() ? ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes) : problem;
+  // The reader looks at what lies there before opening it, so a FIFO never blocks the game.
+  std::string why = ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes);
+  if (why == "no such file") return Settings();
   if (!why.empty()) {
     if (why == "the file is too large") {
       why += " (more than " + std::to_string(kMaxSettingsFileBytes / 1024) + " KiB)";
