@@ -58,6 +58,7 @@ std::optional<std::int64_t> Scheduler::NextDue() const {
 }
 
 void Scheduler::RunUntil(std::int64_t until, const std::function<bool()>& stop) {
+  if (paused_) return;
   for (;;) {
     if (stop && stop()) return;
     Timer* t = Earliest();
@@ -73,6 +74,7 @@ void Scheduler::RunUntil(std::int64_t until, const std::function<bool()>& stop) 
 }
 
 void Scheduler::DropBacklog(std::int64_t now, std::int64_t limit) {
+  if (paused_) return;
   for (Timer* t : timers_) {
     if (t->enabled_ && t->due_ < now - limit) t->due_ = now;
   }

@@ -73,6 +73,12 @@ class Scheduler {
   // Ticks handled so far.
   std::uint64_t TickCount() const { return ticks_; }
 
+  // Paused, no timer ticks and Now() stands, whatever RunUntil is asked. The host keeps the
+  // time spent paused out of the time it hands RunUntil afterwards, so every timer goes on
+  // from where it stood: the pause is the host's, and the game never sees it.
+  void SetPaused(bool on) { paused_ = on; }
+  bool Paused() const { return paused_; }
+
  private:
   friend class Timer;
   Timer* Earliest() const;
@@ -80,6 +86,7 @@ class Scheduler {
   std::vector<Timer*> timers_;
   std::int64_t now_ = 0;
   std::uint64_t ticks_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace plontrik

@@ -244,6 +244,8 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
 bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
+  const bool paused = Paused();
+  if (paused) DrawPauseOverlay(frame_, *text_);
   // Only the parts that changed go to the window: in play that is the worker and the item,
   // a few percent of the frame.
   std::vector<ViewRect> rects;
@@ -267,7 +269,10 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
       if (x1 >= x0) rects.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
     }
   }
-  if (rects.empty()) return true;
+  if (rects.empty()) {
+    pause_shown_ = paused;
+    return true;
+  }
   std::vector<ViewRect> drawn;
   bool ok = DrawScaled(rects, whole, drawn);
   std::vector<SDL_Rect> update;
@@ -282,6 +287,7 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
     return false;
   }
   shown_ = frame_;
+  pause_shown_ = paused;
   ++presents_;
   if (on_present_) on_present_(began, RealMs());
   return true;
@@ -349,14 +355,50 @@ bool SdlHost::DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
   return true;
 }
 
-void SdlHost::ReleaseAllKeys(WindowClient& client) {
+void SdlHost::ReleaseAllKeys(WindowClient& client, bool for_pause) {
   // Keys held when the window loses the focus would never see their key-up; release them
   // so the worker does not walk on by himself.
   const auto held = down_;
   down_.clear();
   for (std::int16_t code : held) client.KeyRelease(code);
+  // A pause keeps the focus: the keys' releases still come, and are the pause's.
+  if (for_pause) {
+    pause_keys_.Began(held);
+    return;
+  }
   // Nor does the program's own key: its next press is a new one.
   program_keys_.clear();
+  pause_keys_.Forget();
+}
+
+void SdlHost::PlayerKey(WindowClient& client, std::int16_t code, bool down, bool repeat) {
+  if (IsPauseKey(code)) {
+    // Held down, the key toggles once; its repeats and release are nobody's.
+    if (down && !repeat) TogglePause();
+    return;
+  }
+  if (!pause_keys_.Passes(code, down, Paused())) return;
+  if (down) {
+    down_.insert(code);
+    client.KeyDown(code);
+  } else {
+    down_.erase(code);
+    client.KeyUp(code);
+  }
+}
+
+void SdlHost::TogglePause() {
+  const std::int64_t t = MonotonicNs();
+  if (!Paused()) {
+    if (client_) ReleaseAllKeys(*client_, true);
+    paused_at_ns_ = t;
+    scheduler().SetPaused(true);
+  } else {
+    // The scheduler's clock skips the pause: its next deadlines fall as far after the resume
+    // as they fell after the moment of pausing.
+    start_ns_ += t - paused_at_ns_;
+    scheduler().SetPaused(false);
+  }
 }
 
 bool SdlHost::ProgramKey(const SDL_KeyboardEvent& key, bool& whole) {
@@ -433,15 +475,13 @@ bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
       if (ProgramKey(e.key, whole)) continue;
       const auto code = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
       if (!code) continue;
-      if (e.type == SDL_KEYDOWN) {
-        down_.insert(*code);
-        client.KeyDown(*code);
-      } else {
-        down_.erase(*code);
-        client.KeyUp(*code);
-      }
+      PlayerKey(client, *code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
     } else if (e.type == SDL_WINDOWEVENT) {
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(client);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAllKeys(client);
+        // Coming back to the window does not resume: the player does, with P, when ready.
+        if (pause_on_focus_loss_ && !Paused() && client.PausesOnFocusLoss()) TogglePause();
+      }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         whole = true;
@@ -462,6 +502,13 @@ bool SdlHost::WaitUntilNs(std::int64_t at) const {
 }
 
 void SdlHost::Run(WindowClient& client) {
+  // A pause from outside the keyboard (a controller) lets go of this client's keys, and of no
+  // client's once Run is over.
+  client_ = &client;
+  struct Forget {
+    WindowClient*& client;
+    ~Forget() { client = nullptr; }
+  } forget{client_};
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int hz =
@@ -497,9 +544,14 @@ void SdlHost::Run(WindowClient& client) {
   // Filled anew each pass, in the same storage: a quiet pass allocates nothing.
   WindowLayers layers;
   bool pump = true;
+  bool waited = false;
   std::int64_t last_pump = 0;
   while (!Ended()) {
     if (pump) {
+      // After a wait for a key, the ticks that fell due meanwhile run first, each at its own
+      // time, so the key comes after them as it would have without the wait.
+      if (waited) scheduler().RunUntil(ElapsedMs(), [this] { return Ended(); });
+      if (Ended()) return;
       if (!PumpEvents(client, whole)) return;
       last_pump = MonotonicNs();
     }
@@ -512,12 +564,17 @@ void SdlHost::Run(WindowClient& client) {
 
     // A frame goes out when something changed, at most once per display refresh, and never
     // when a tick is due before it would be done: the clock drives the game, not the display.
-    const auto due = scheduler().NextDue();
+    // Paused, nothing is due.
+    const auto due = Paused() ? std::nullopt : scheduler().NextDue();
     const std::int64_t due_ns = due ? start_ns_ + *due * 1'000'000 : INT64_MAX;
     std::int64_t wake = start_ns_ + (now + kMaxSleepMs) * 1'000'000;
     wake = std::min(wake, due_ns);
+    // A panel waiting for its key changes with no tick, so the loop sleeps until something
+    // comes on the connection (or the next quiet look at SDL) instead of waking for each one.
+    waited = event_fd_ >= 0 && client.WaitsForKey();
+    if (waited) wake = last_pump + kQuietPumpNs;
     client.Layers(layers);
-    if (whole || !(layers == shown)) {
+    if (whole || !(layers == shown) || pause_shown_ != Paused()) {
       const std::int64_t t = MonotonicNs();
       const std::int64_t next_frame = last_present + refresh_ns_;
       // A frame held back too long goes out anyway: a slow machine still sees the game.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pause.h"
 #include "platform/picture.h"
 #include "platform/sdl/frame_view.h"
 #include "platform/sdl/screen_options.h"
@@ -55,6 +56,16 @@ class SdlHost : public Host {
   // the clock starts; then delivers keys and ticks until the game ends or the window closes.
   void Run(WindowClient& client);
 
+  // The pause: P, the Pause key and a controller's Back button toggle it on every screen.
+  // Paused, no timer ticks and no key reaches the game (see PauseKeys), and the window shows
+  // the yard dimmed under "PAUSE"; the time spent paused is kept out of the scheduler's clock,
+  // so on the resume every timer goes on from where it stood. Effective from the next pass of
+  // Run's loop; before Run it only records the state.
+  void TogglePause();
+  bool Paused() const { return scheduler().Paused(); }
+  // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
+  void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+
   // Opens the sound device, once; a machine without one plays silently, says so in one line,
   // and the sound library's own complaints stay quiet. Needs no window.
   void OpenAudio();
@@ -98,7 +109,13 @@ class SdlHost : public Host {
   // Draws into the window's surface; false when it cannot be reached.
   bool DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
                   std::vector<ViewRect>& drawn);
-  void ReleaseAllKeys(WindowClient& client);
+  // Lets go of every key the game holds, for the player; with `for_pause` they are the
+  // pause's until they come up.
+  void ReleaseAllKeys(WindowClient& client, bool for_pause = false);
+  // Every key of the player's, from the keyboard or a controller, goes through here: the pause
+  // keys toggle the pause on their press, and the rest reach the game unless the pause has
+  // them.
+  void PlayerKey(WindowClient& client, std::int16_t code, bool down, bool repeat);
   Mix_Chunk* Cue(std::string_view game_path);
 
   SDL_Window* window_ = nullptr;
@@ -137,6 +154,14 @@ class SdlHost : public Host {
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::int16_t> down_;
+  // The client Run is serving, for a pause that comes from outside the keyboard.
+  WindowClient* client_ = nullptr;
+  PauseKeys pause_keys_;
+  bool pause_on_focus_loss_ = true;
+  // When the pause began on the steady clock.
+  std::int64_t paused_at_ns_ = 0;
+  // Whether the frame shown has the paused look.
+  bool pause_shown_ = false;
 };
 
 }  // namespace plontrik

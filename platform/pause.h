@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "platform/window_client.h"
+
+namespace plontrik {
+
+// P and the Pause key pause and resume the game on every screen. The hosts take them: they
+// never reach a key slot, and the rules know nothing of a pause.
+constexpr std::int16_t kVkPause = 19;
+constexpr std::int16_t kVkP = 80;
+inline bool IsPauseKey(std::int16_t code) { return code == kVkP || code == kVkPause; }
+
+// Which of the player's keys reach the game around a pause; both hosts route their keys
+// through it, so a test on virtual time sees what the window does.
+//
+// Pausing lets go of every key the game holds, as losing the focus does: released for the
+// player, so no latch is set. Those keys, and every key pressed while paused, then belong to
+// the pause until they come up: their repeats and their release reach no slot, even after
+// the resume. So nothing is held across a pause, and no release after it counts as a press the
+// game never saw (J pressed while paused on the closing panel and let go after the resume does
+// not start a new shift); a key still down at the resume is pressed again to count.
+class PauseKeys {
+ public:
+  // A key from the player, not a pause key (the host handles those first); true when it goes
+  // to the game as it came.
+  bool Passes(std::int16_t code, bool down, bool paused);
+  // The pause begins: every key in `held` has just been let go for the player.
+  void Began(const std::set<std::int16_t>& held) { owned_.insert(held.begin(), held.end()); }
+  // The window lost the focus: the keys come up unseen, so none is the pause's any more.
+  void Forget() { owned_.clear(); }
+  bool Owns(std::int16_t code) const { return owned_.count(code) > 0; }
+
+ private:
+  std::set<std::int16_t> owned_;
+};
+
+// Draws the paused look over a composed 640 x 480 window image: the yard dimmed, and "PAUSE"
+// with "Tryk P for at fortsætte" below it, centred, in the labels' font.
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
+
+}  // namespace plontrik
