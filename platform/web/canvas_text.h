@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/text.h"
+
+namespace plontrik {
+
+// Label text drawn by the browser: League Spartan Bold, which the page loads with FontFace
+// before the game starts, on a canvas whose alpha becomes the coverage. Sizes are points on a
+// 96-dpi screen, rounded to whole points, as in the window.
+class CanvasText : public TextRasterizer {
+ public:
+  TextBitmapRef Render(const std::string& utf8, float point_size) override;
+
+ private:
+  std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
+  TextBitmapRef empty_ = std::make_shared<const TextBitmap>();
+};
+
+}  // namespace plontrik

@@ -1,0 +1,65 @@
+// The game in a browser tab. The page's loader (web/plontrik.js) has fetched the run-time files
+// and the design pictures and loaded the label font before this runs.
+#include <emscripten.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "game/frm_game.h"
+#include "game/game_window.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+// Live for the whole page: the browser calls back into them after main returns.
+std::unique_ptr<plontrik::WebHost> host;
+std::unique_ptr<plontrik::frmGame> game;
+std::unique_ptr<plontrik::GameWindow> window;
+
+}  // namespace
+
+// The tests' page (`?virtual=SEED`) runs on virtual time: the test moves the clock and queues
+// random values as plontrik-sim's `wait` and `random` do, so its canvas can be compared with
+// the simulator's pictures of the same moments. The normal page never calls these.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void plontrik_test_advance(double ms) {
+  if (host) host->Advance(static_cast<std::int64_t>(ms));
+}
+EMSCRIPTEN_KEEPALIVE void plontrik_test_random(float x) {
+  if (host) host->random().Queue(x);
+}
+EMSCRIPTEN_KEEPALIVE double plontrik_test_now() {
+  return host ? static_cast<double>(host->scheduler().Now()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int plontrik_test_ended() { return host && host->Ended() ? 1 : 0; }
+}
+
+int main(int argc, char** argv) {
+  // --virtual SEED: the tests' clock and seed.
+  bool virtual_time = false;
+  auto seed =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (argc == 3 && std::string_view(argv[1]) == "--virtual") {
+    const std::string_view s = argv[2];
+    if (std::from_chars(s.data(), s.data() + s.size(), seed).ec != std::errc{}) {
+      std::cerr << "plontrik: --virtual takes a whole number seed" << std::endl;
+      return 2;
+    }
+    virtual_time = true;
+  }
+  try {
+    host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
+    game = std::make_unique<plontrik::frmGame>(*host);
+    game->Form_Load();
+    window = std::make_unique<plontrik::GameWindow>(*game);
+    host->Start(*window);
+  } catch (const std::exception& e) {
+    std::cerr << "plontrik: " << e.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}

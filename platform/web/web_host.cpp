@@ -1,0 +1,214 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+
+// clang-format off
+// The page (web/plontrik.js) owns what is not the game's: the canvas, fullscreen, the page's
+// scale and the sounds' buffers.
+EM_JS(void, plontrik_put_rects, (const void* rgba, const int* rects, int count), {
+  Module.plontrikPut(HEAPU8, rgba, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
+});
+EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToString(path)); });
+EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
+EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
+EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
+// clang-format on
+
+namespace plontrik {
+
+namespace {
+
+// A timer further behind than this ticks once instead of catching up, as in the window.
+constexpr std::int64_t kBacklogLimitMs = 250;
+// The rows of a frame are compared in bands of this height; each band sends one rectangle.
+constexpr int kBandRows = 16;
+
+// Windows key codes the page itself would act on: scrolling (Space, the arrows, Page Up and
+// Down, End, Home).
+bool Scrolls(int code) { return code == 32 || (code >= 33 && code <= 40); }
+
+// What the page's program keys ask for (web/plontrik.js reads the same numbers).
+enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3 };
+
+EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* e, void* host) {
+  return static_cast<WebHost*>(host)->Key(type, *e) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* host) {
+  static_cast<WebHost*>(host)->FocusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* host) {
+  if (e->hidden) static_cast<WebHost*>(host)->FocusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL FrameCallback(double, void* host) {
+  return static_cast<WebHost*>(host)->AnimationFrame() ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+// The run-time files lie beside the page; the loader put them in the module's own file system
+// under its working folder (the sounds), or decoded them (the item pictures).
+WebHost::WebHost(std::uint64_t seed, bool virtual_time)
+    : Host(".", seed), virtual_time_(virtual_time) {}
+
+WebHost::~WebHost() = default;
+
+void WebHost::Randomize() {
+  if (virtual_time_) {
+    random().Randomize(scheduler().Now());
+  } else {
+    random().Randomize(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+}
+
+void WebHost::PlayCue(std::string_view game_path) {
+  // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it.
+  const auto file = CueFile(game_path);
+  plontrik_play(file ? file->lexically_normal().c_str() : "");
+}
+
+void WebHost::Start(WindowClient& client) {
+  client_ = &client;
+  frame_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
+  rgba_.assign(frame_.size(), 0);
+  Present(true);
+  // Named at start rather than at the first throw, as the window does.
+  for (const char* cue : {"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"}) CueFile(cue);
+  for (const char* picture : {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
+                              "\\img\\hardware\\obj_gfx.gif"}) {
+    LoadPicture(picture);
+  }
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, this, EM_TRUE, KeyCallback);
+  emscripten_set_keyup_callback(window, this, EM_TRUE, KeyCallback);
+  emscripten_set_blur_callback(window, this, EM_TRUE, BlurCallback);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+  if (virtual_time_) return;
+  // The clock starts now: virtual time stood still while the page loaded.
+  start_ms_ = emscripten_performance_now() - static_cast<double>(scheduler().Now());
+  emscripten_request_animation_frame_loop(FrameCallback, this);
+}
+
+bool WebHost::AnimationFrame() {
+  if (Ended()) return false;
+  Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
+  return !Ended();
+}
+
+void WebHost::Advance(std::int64_t ms) {
+  if (Ended()) return;
+  Step(scheduler().Now() + ms);
+}
+
+void WebHost::Step(std::int64_t now) {
+  // A hidden tab gets no animation frames: when it shows again the timers skip what they
+  // missed, as the window's do after a stall.
+  scheduler().DropBacklog(now, kBacklogLimitMs);
+  scheduler().RunUntil(now, [this] { return Ended(); });
+  if (Ended()) {
+    plontrik_ended();
+    return;
+  }
+  Present(false);
+}
+
+void WebHost::Present(bool whole) {
+  client_->Layers(layers_);
+  if (!whole && layers_ == shown_layers_) return;
+  ComposeWindow(layers_, text_, frame_);
+  rects_.clear();
+  if (whole || shown_.size() != frame_.size()) {
+    rects_.insert(rects_.end(), {0, 0, kWindowWidth, kWindowHeight});
+  } else {
+    for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
+      int x0 = kWindowWidth, x1 = -1;
+      const int y1 = std::min(y0 + kBandRows, kWindowHeight);
+      for (int y = y0; y < y1; ++y) {
+        const Pixel* a = frame_.data() + static_cast<std::size_t>(y) * kWindowWidth;
+        const Pixel* b = shown_.data() + static_cast<std::size_t>(y) * kWindowWidth;
+        if (std::equal(a, a + kWindowWidth, b)) continue;
+        int l = 0, r = kWindowWidth - 1;
+        while (a[l] == b[l]) ++l;
+        while (a[r] == b[r]) --r;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+      }
+      if (x1 >= x0) rects_.insert(rects_.end(), {x0, y0, x1 - x0 + 1, y1 - y0});
+    }
+  }
+  std::swap(shown_layers_, layers_);
+  if (rects_.empty()) return;
+  for (std::size_t i = 0; i < rects_.size(); i += 4) {
+    const int x = rects_[i], y = rects_[i + 1], w = rects_[i + 2], h = rects_[i + 3];
+    for (int row = y; row < y + h; ++row) {
+      const std::size_t at = static_cast<std::size_t>(row) * kWindowWidth + x;
+      for (std::size_t p = at; p < at + static_cast<std::size_t>(w); ++p) {
+        const Pixel c = frame_[p];
+        // 0x00RRGGBB to the bytes R, G, B, 255 in memory.
+        rgba_[p] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      }
+    }
+  }
+  plontrik_put_rects(rgba_.data(), rects_.data(), static_cast<int>(rects_.size() / 4));
+  shown_ = frame_;
+  ++presents_;
+}
+
+bool WebHost::ProgramKey(int type, const EmscriptenKeyboardEvent& e) {
+  const int code = static_cast<int>(e.keyCode);
+  if (type == EMSCRIPTEN_EVENT_KEYUP) return program_keys_.erase(code) > 0;
+  if (e.repeat) return program_keys_.count(code) > 0;
+  const bool toggle = code == 122 || (e.altKey && code == 13);
+  // Plus is its own key on many layouts and shifted = on others; browsers differ in the code.
+  const bool larger = e.altKey && (code == 187 || code == 107 || code == 61 || code == 171);
+  const bool smaller = e.altKey && (code == 189 || code == 109 || code == 173);
+  if (!toggle && !larger && !smaller) return false;
+  program_keys_.insert(code);
+  plontrik_page_key(toggle ? kToggleFullscreen : larger ? kLarger : kSmaller);
+  return true;
+}
+
+bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
+  if (Ended()) return false;
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (down && !audio_started_) {
+    // Browsers allow sound only once the player has done something on the page.
+    audio_started_ = true;
+    plontrik_start_audio();
+  }
+  if (ProgramKey(type, e)) return true;
+  const int code = static_cast<int>(e.keyCode);
+  if (code <= 0 || code > 0x7FFF) return false;
+  const auto vk = static_cast<std::int16_t>(code);
+  if (down) {
+    down_.insert(vk);
+    client_->KeyDown(vk);
+  } else {
+    down_.erase(vk);
+    client_->KeyUp(vk);
+  }
+  return Scrolls(code);
+}
+
+void WebHost::FocusLost() { ReleaseAllKeys(); }
+
+void WebHost::ReleaseAllKeys() {
+  // Keys held when the page loses the keyboard never see their key-up: they are let go for
+  // the player, which is no key press.
+  const auto held = down_;
+  down_.clear();
+  for (std::int16_t code : held) client_->KeyRelease(code);
+  program_keys_.clear();
+}
+
+}  // namespace plontrik
