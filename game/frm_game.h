@@ -38,6 +38,9 @@ class frmGame {
   void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift);
   // A key let go by the host rather than the player: no longer held, and no latch set.
   void ReleaseKey(std::int16_t KeyCode);
+  // True on a panel that waits for its key with none pending: until a key comes, the main tick
+  // changes nothing (game/screen_flow.cpp, beside the tick it describes).
+  bool WaitsForKey() const;
 
   // ---- Timer handlers ----
   void tmrSpil_Timer();   // game/screen_flow.cpp: the main tick

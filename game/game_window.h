@@ -15,6 +15,7 @@ class GameWindow : public WindowClient {
   void KeyUp(std::int16_t code) override { game_.Form_KeyUp(code, 0); }
   void KeyRelease(std::int16_t code) override { game_.ReleaseKey(code); }
   void Layers(WindowLayers& into) const override { FillLayers(game_, into); }
+  bool WaitsForKey() const override { return game_.WaitsForKey(); }
   // Only a shift runs against the clock; the panels wait for a key whatever happens.
   bool PausesOnFocusLoss() const override { return game_.gameState == stPlaying; }
 

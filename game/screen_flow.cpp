@@ -65,4 +65,21 @@ void frmGame::tmrSpil_Timer() {
   }
 }
 
+bool frmGame::WaitsForKey() const {
+  // Only the main tick may run, and it must find none of the latches it reads on this panel.
+  if (tmrTid.Enabled() || tmr_kast.Enabled() || tmr_vred.Enabled()) return false;
+  switch (gameState) {
+    case stIntro:
+    case stReady:
+      return !keyPressed[vk::Space];
+    case stChooseTime:
+      return !keyPressed[vk::Enter] && !keyPressed[vk::Up] && !keyPressed[vk::Down];
+    case stShiftOver:
+      // Its first tick shows the panel; every tick after sets the same again.
+      return imgAfslutbox.Visible && !keyPressed[vk::J] && !keyPressed[vk::N];
+    default:
+      return false;
+  }
+}
+
 }  // namespace plontrik

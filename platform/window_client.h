@@ -18,6 +18,10 @@ class WindowClient {
   // Fills `into` with what the window shows now. The host asks on every pass of its loop and
   // hands back the same storage each time, so a pass where nothing changed allocates nothing.
   virtual void Layers(WindowLayers& into) const = 0;
+  // True while only a key can change what the game does or shows: every tick until then
+  // leaves it as it is. A host may then sleep until a key comes and run the ticks that fell due
+  // meanwhile, in order, before handing it over.
+  virtual bool WaitsForKey() const { return false; }
   // Whether losing the focus now should pause the game (when the player's settings allow):
   // the host keeps the pause, the game says when there is something running to stand still.
   virtual bool PausesOnFocusLoss() const { return false; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/key_codes.h"
 #include "scenario.h"
@@ -82,6 +83,49 @@ TEST(Latches, TheFirstAndLastSlotsAreKeysLikeAnyOther) {
   EXPECT_TRUE(g.keyPressed[16]);
   EXPECT_TRUE(g.keyPressed[65]);
   EXPECT_FALSE(g.keyHeld[65]);
+}
+
+// What the window's host relies on to sleep through a panel: while the game says it waits for
+// a key, ticks change nothing at all, and it says so on every panel.
+TEST(Latches, APanelThatWaitsForItsKeyIsLeftAsItIsByEveryTick) {
+  Scenario sc;
+  frmGame& g = sc.game();
+  const auto still = [&] {
+    Json s = sc.State();
+    std::erase_if(s.object, [](const auto& member) { return member.first == "t"; });
+    return std::make_pair(s.Dump(), g.Layers());
+  };
+  struct Step {
+    const char* script;
+    bool waits;
+  } const steps[] = {
+      {"wait 10", true},  // the title
+      {"down Space", true},
+      {"up Space", false},  // its latch is for the next tick
+      {"wait 10", true},    // the shift-length panel
+      {"tap Left", true},   // a latch no panel reads
+      {"tap Down", false},
+      {"wait 10", true},
+      {"tap Enter", false},
+      {"wait 10", true},  // the controls panel
+      {"tap Space\nwait 10", false},
+      {"down Right\nwait 500", false},  // play
+      {"up Right\nuntil gameState 5 61000", false},
+      {"wait 10", true},  // the closing panel, shown
+      {"tap J", false},
+      {"wait 10", true},  // the title again
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.script);
+    sc.Run(step.script);
+    ASSERT_EQ(g.WaitsForKey(), step.waits);
+    if (!step.waits) continue;
+    const auto before = still();
+    const std::uint64_t ticks = sc.host().scheduler().TickCount();
+    sc.Run("wait 2000");
+    EXPECT_EQ(sc.host().scheduler().TickCount(), ticks + 200);
+    EXPECT_TRUE(still() == before);
+  }
 }
 
 }  // namespace

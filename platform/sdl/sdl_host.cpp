@@ -544,9 +544,14 @@ void SdlHost::Run(WindowClient& client) {
   // Filled anew each pass, in the same storage: a quiet pass allocates nothing.
   WindowLayers layers;
   bool pump = true;
+  bool waited = false;
   std::int64_t last_pump = 0;
   while (!Ended()) {
     if (pump) {
+      // After a wait for a key, the ticks that fell due meanwhile run first, each at its own
+      // time, so the key comes after them as it would have without the wait.
+      if (waited) scheduler().RunUntil(ElapsedMs(), [this] { return Ended(); });
+      if (Ended()) return;
       if (!PumpEvents(client, whole)) return;
       last_pump = MonotonicNs();
     }
@@ -564,6 +569,10 @@ void SdlHost::Run(WindowClient& client) {
     const std::int64_t due_ns = due ? start_ns_ + *due * 1'000'000 : INT64_MAX;
     std::int64_t wake = start_ns_ + (now + kMaxSleepMs) * 1'000'000;
     wake = std::min(wake, due_ns);
+    // A panel waiting for its key changes with no tick, so the loop sleeps until something
+    // comes on the connection (or the next quiet look at SDL) instead of waking for each one.
+    waited = event_fd_ >= 0 && client.WaitsForKey();
+    if (waited) wake = last_pump + kQuietPumpNs;
     client.Layers(layers);
     if (whole || !(layers == shown) || pause_shown_ != Paused()) {
       const std::int64_t t = MonotonicNs();

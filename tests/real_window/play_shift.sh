@@ -303,6 +303,14 @@ note "window: 640 x 480, caption Plontrik, fixed size, with an icon"
 shot title
 expect_screen title title
 expect_same title title
+# A panel that waits for its key is slept through: the game wakes for what comes on its
+# connection and a few times a second, not for each 10 ms tick (that would be 200 wakes).
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/${pid_of[A]}/task/${pid_of[A]}/status"; }
+w0=$(wakes)
+sleep 2
+w1=$(wakes)
+((w1 - w0 < 60)) || fail "the main thread woke $((w1 - w0)) times in 2 s on the title panel"
+note "the title panel slept: $((w1 - w0)) wakes in 2 s"
 start_shift ""
 began_a=$SECONDS
 note "game A: the shift began at $began_a s"
