@@ -65,7 +65,7 @@ find_program(PLONTRIK_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT "${site}/design.bin"
   COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${CMAKE_BINARY_DIR}/design.pack"
     ${design_pictures}
-  COMMAND ${PLONTRIK_GZIP} -9nf "${CMAKE_BINARY_DIR}/design.pack"
+  COMMAND ${PLONTRIK_GZIP} -9nkf "${CMAKE_BINARY_DIR}/design.pack"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
   COMMAND ${CMAKE_COMMAND} -E rename "${CMAKE_BINARY_DIR}/design.pack.gz" "${site}/design.bin"
   DEPENDS plontrik_web_tools ${design_pictures}
@@ -90,3 +90,57 @@ foreach(file web/index.html web/page.js web/style.css assets/img/hardware/obj_cp
 endforeach()
 add_custom_target(plontrik_site ALL DEPENDS ${site_files})
 add_dependencies(plontrik plontrik_site)
+
+# The rule tests (the scenarios on virtual time) in WebAssembly under node, with GoogleTest from
+# the sources of Debian's googletest package. Linked as one file: node's fetch refuses the path
+# a separate .wasm would be fetched by.
+if(PLONTRIK_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  # The run-time files as the tests' App.Path, with the item pictures already decoded, as the
+  # page's loader leaves them.
+  set(test_files "")
+  foreach(kind cpu ram gfx)
+    set(rgba "${CMAKE_BINARY_DIR}/test-files/decoded/app/img/hardware/obj_${kind}.gif.rgba")
+    add_custom_command(OUTPUT "${rgba}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/test-files/decoded/app/img/hardware"
+      COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif"
+        "${CMAKE_SOURCE_DIR}/assets/img/hardware/obj_${kind}.gif" "${rgba}"
+      DEPENDS plontrik_web_tools "${CMAKE_SOURCE_DIR}/assets/img/hardware/obj_${kind}.gif"
+      VERBATIM)
+    list(APPEND test_files "${rgba}")
+  endforeach()
+  add_custom_target(plontrik_web_test_files DEPENDS ${test_files} "${site}/design.bin")
+
+  add_executable(plontrik_web_rules
+    tests/anger_test.cpp
+    tests/catch_and_sort_test.cpp
+    tests/clock_text_test.cpp
+    tests/form_load_test.cpp
+    tests/frame_test.cpp
+    tests/keys_test.cpp
+    tests/latches_test.cpp
+    tests/scheduler_test.cpp
+    tests/shift_test.cpp
+    tests/soak_test.cpp
+    platform/headless/headless_host.cpp
+    tools/plontrik-sim/sim.cpp
+    tools/plontrik-sim/json.cpp
+    tools/plontrik-sim/script.cpp
+    tests/web/wasm_stand_ins.cpp)
+  add_dependencies(plontrik_web_rules plontrik_web_test_files)
+  target_include_directories(plontrik_web_rules PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(plontrik_web_rules PRIVATE PLONTRIK_BUILD_DIR="/app")
+  target_compile_options(plontrik_web_rules PRIVATE -fexceptions)
+  target_link_libraries(plontrik_web_rules PRIVATE plontrik_web_game gtest_main)
+  target_link_options(plontrik_web_rules PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    "SHELL:--embed-file ${CMAKE_BINARY_DIR}/design.pack@/design.pack"
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/lyd@/app/lyd"
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/img@/app/img"
+    "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")
+  enable_testing()
+  add_test(NAME plontrik_web_rules COMMAND node "$<TARGET_FILE:plontrik_web_rules>")
+endif()
