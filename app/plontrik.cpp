@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
+    host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);
       if (file) plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr);

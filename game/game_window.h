@@ -1,5 +1,6 @@
 #pragma once
 #include "game/frm_game.h"
+#include "platform/key_codes.h"
 #include "platform/window_client.h"
 
 namespace plontrik {
@@ -18,6 +19,33 @@ class GameWindow : public WindowClient {
   bool WaitsForKey() const override { return game_.WaitsForKey(); }
   // Only a shift runs against the clock; the panels wait for a key whatever happens.
   bool PausesOnFocusLoss() const override { return game_.gameState == stPlaying; }
+  // South and Start give the key the screen waits for; in the yard south lets go and Start is
+  // nothing, and the D-pad's up and down only choose the shift's length.
+  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
+    const auto state = game_.gameState;
+    const std::int16_t confirm = state == stChooseTime  ? vk::Enter
+                                 : state == stShiftOver ? vk::J
+                                                        : vk::Space;
+    switch (button) {
+      case PadButton::kSouth:
+        return confirm;
+      case PadButton::kStart:
+        if (state == stPlaying) return std::nullopt;
+        return confirm;
+      case PadButton::kEast:
+        if (state == stShiftOver) return vk::N;
+        return std::nullopt;
+      case PadButton::kLeft:
+        return vk::Left;
+      case PadButton::kRight:
+        return vk::Right;
+      case PadButton::kUp:
+      case PadButton::kDown:
+        if (state != stChooseTime) return std::nullopt;
+        return button == PadButton::kUp ? vk::Up : vk::Down;
+    }
+    return std::nullopt;
+  }
 
  private:
   frmGame& game_;

@@ -13,6 +13,8 @@
 
 #include "platform/files.h"
 #include "platform/printable.h"
+#include "platform/sdl/gamepads.h"
+#include "platform/sdl/keymap.h"
 
 namespace plontrik {
 
@@ -83,6 +85,26 @@ constexpr SettingKey kKeys[] = {
      "In fullscreen, fill the screen's height instead of keeping whole-number pixel blocks: yes "
      "or no.",
      YesNo},
+    // The player's own keys and controllers (platform/sdl/gamepads.cpp). The original keys
+    // always work as well.
+    {"left", "Keys of your own that walk left, named as SDL names them, e.g. A, Keypad 4.",
+     CheckKeyNames},
+    {"right", "Keys of your own that walk right, e.g. D.", CheckKeyNames},
+    {"drop",
+     "Keys of your own that let go of the part and, like a controller's A button, take every "
+     "panel (Space, Enter, J), e.g. Left Shift.",
+     CheckKeyNames},
+    {"up", "Keys of your own for Up on the shift-length panel, e.g. W.", CheckKeyNames},
+    {"down", "Keys of your own for Down on the shift-length panel, e.g. S.", CheckKeyNames},
+    {"yes", "Keys of your own for J (play again) on the closing panel.", CheckKeyNames},
+    {"no", "Keys of your own for N (quit) on the closing panel.", CheckKeyNames},
+    {"controller_mapping",
+     "A controller mapping in SDL's format (GUID,name,a:b0,...) for a controller SDL does not "
+     "know; more in controller_mapping_2 to _4.",
+     CheckControllerMapping},
+    {"controller_mapping_2", "Another controller mapping.", CheckControllerMapping},
+    {"controller_mapping_3", "Another controller mapping.", CheckControllerMapping},
+    {"controller_mapping_4", "Another controller mapping.", CheckControllerMapping},
 };
 
 constexpr std::string_view kHeader =

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/window_layers.h"
 
 namespace plontrik {
+
+// A game controller's buttons and directions, by their place on the pad (the south button is
+// A on some makers' pads and a cross on others').
+enum class PadButton { kSouth, kEast, kStart, kLeft, kRight, kUp, kDown };
 
 // What a host's window needs from the game: somewhere to send keys, and what to show.
 class WindowClient {
@@ -25,6 +30,9 @@ class WindowClient {
   // Whether losing the focus now should pause the game (when the player's settings allow):
   // the host keeps the pause, the game says when there is something running to stand still.
   virtual bool PausesOnFocusLoss() const { return false; }
+  // The key a game controller's button stands for on the screen shown now, or nothing: the
+  // host knows the buttons, the game its screens.
+  virtual std::optional<std::int16_t> ButtonKey(PadButton) const { return std::nullopt; }
 };
 
 }  // namespace plontrik

@@ -1,5 +1,9 @@
 #include "platform/sdl/keymap.h"
 
+#include <algorithm>
+
+#include "platform/printable.h"
+
 namespace plontrik {
 
 namespace {
@@ -129,6 +133,53 @@ std::optional<std::int16_t> VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode
     default:
       return std::nullopt;
   }
+}
+
+namespace {
+
+// Keys that keep their own meaning whatever the settings say: the game's keys, the pause's and
+// the program's. Alt+Enter and Alt+Plus/Minus are combinations and leave their keys free.
+bool OwnKey(SDL_Keycode key) {
+  static constexpr SDL_Keycode kOwn[] = {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_LEFT,
+                                         SDLK_RIGHT, SDLK_UP,     SDLK_DOWN,     SDLK_j,
+                                         SDLK_n,     SDLK_p,      SDLK_PAUSE,    SDLK_F11};
+  return std::find(std::begin(kOwn), std::end(kOwn), key) != std::end(kOwn);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys) {
+  keys.clear();
+  while (true) {
+    const std::size_t comma = value.find(',');
+    const std::string_view name = TrimBlanks(value.substr(0, comma));
+    if (name.empty()) return "a key name is missing (names go between commas)";
+    const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
+    if (key == SDLK_UNKNOWN) return "'" + Printable(name, 60) + "' is not a key name SDL knows";
+    if (OwnKey(key)) {
+      return "'" + Printable(name, 60) + "' is one of the game's own keys and keeps its meaning";
+    }
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    if (comma == std::string_view::npos) return {};
+    value.remove_prefix(comma + 1);
+  }
+}
+
+std::string CheckKeyNames(std::string_view value, std::string& normal) {
+  std::vector<SDL_Keycode> keys;
+  if (std::string why = KeysFromNames(value, keys); !why.empty()) return why;
+  normal.clear();
+  for (const SDL_Keycode key : keys) {
+    if (!normal.empty()) normal += ", ";
+    normal += SDL_GetKeyName(key);
+  }
+  return {};
 }
 
 }  // namespace plontrik

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace plontrik {
 
@@ -12,5 +15,14 @@ namespace plontrik {
 // modifier state: with NumLock off the keypad's digit keys are the arrows and the keys above
 // them, as on Windows.
 std::optional<std::int16_t> VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod);
+
+// The player's own keys for an action, as the settings file gives them: SDL's key names
+// ("A", "Left Shift", "Keypad 5", any letter case), separated by commas. Nothing needs SDL to
+// be started. Fills `keys` (without repeats) and returns nothing, or returns why the value is
+// refused: a name SDL does not know, or a key the game or the program already has (Space,
+// Return, the arrows, J, N, P, Pause, F11), so that those always do what they always did.
+std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys);
+// The same as a settings check: `normal` is the names as SDL spells them, ", " between them.
+std::string CheckKeyNames(std::string_view value, std::string& normal);
 
 }  // namespace plontrik

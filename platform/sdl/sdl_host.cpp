@@ -369,6 +369,7 @@ void SdlHost::ReleaseAllKeys(WindowClient& client, bool for_pause) {
   // Nor does the program's own key: its next press is a new one.
   program_keys_.clear();
   pause_keys_.Forget();
+  controls_.Forget();
 }
 
 void SdlHost::PlayerKey(WindowClient& client, std::int16_t code, bool down, bool repeat) {
@@ -467,15 +468,27 @@ void SdlHost::SetWindowScale(int scale) {
   }
 }
 
+std::optional<std::int16_t> SdlHost::ControlsTarget::ButtonKey(PadButton button) const {
+  return host.client_ ? host.client_->ButtonKey(button) : std::nullopt;
+}
+void SdlHost::ControlsTarget::PlayerKey(std::int16_t code, bool down, bool repeat) {
+  if (host.client_) host.PlayerKey(*host.client_, code, down, repeat);
+}
+void SdlHost::ControlsTarget::LetGo(std::int16_t code) {
+  host.down_.erase(code);
+  if (host.client_) host.client_->KeyRelease(code);
+}
+void SdlHost::ControlsTarget::Back() { host.TogglePause(); }
+
 bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
       if (ProgramKey(e.key, whole)) continue;
-      const auto code = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
-      if (!code) continue;
-      PlayerKey(client, *code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      controls_.Key(e.key);
+    } else if (controls_.Take(e)) {
+      // A controller's: it reached the game through the controls.
     } else if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ReleaseAllKeys(client);
@@ -528,6 +541,9 @@ void SdlHost::Run(WindowClient& client) {
   bool whole = !Present(shown, true);
   if (Ended()) return;
   OpenAudio();
+  if (std::string why = controls_.Start(); !why.empty()) {
+    WarnOnce("controllers", "no game controllers: " + why);
+  }
   if (audio_) {
     for (const std::string& cue : preload_cues_) Cue(cue);
   }
@@ -554,6 +570,8 @@ void SdlHost::Run(WindowClient& client) {
       if (Ended()) return;
       if (!PumpEvents(client, whole)) return;
       last_pump = MonotonicNs();
+    } else {
+      controls_.Poll();
     }
     bool presented = false;
 
@@ -571,7 +589,7 @@ void SdlHost::Run(WindowClient& client) {
     wake = std::min(wake, due_ns);
     // A panel waiting for its key changes with no tick, so the loop sleeps until something
     // comes on the connection (or the next quiet look at SDL) instead of waking for each one.
-    waited = event_fd_ >= 0 && client.WaitsForKey();
+    waited = SleepsOnConnection() && client.WaitsForKey();
     if (waited) wake = last_pump + kQuietPumpNs;
     client.Layers(layers);
     if (whole || !(layers == shown) || pause_shown_ != Paused()) {

@@ -14,6 +14,7 @@
 #include "platform/pause.h"
 #include "platform/picture.h"
 #include "platform/sdl/frame_view.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/screen_options.h"
 #include "platform/window_client.h"
 
@@ -69,6 +70,8 @@ class SdlHost : public Host {
   // Opens the sound device, once; a machine without one plays silently, says so in one line,
   // and the sound library's own complaints stay quiet. Needs no window.
   void OpenAudio();
+  // The player's own keys and the game controllers (opened after the first frame).
+  Controls& controls() { return controls_; }
   bool HasAudio() const { return audio_; }
 
   void PlayCue(std::string_view game_path) override;
@@ -154,6 +157,20 @@ class SdlHost : public Host {
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::int16_t> down_;
+  // The keys the controls make go to the client Run serves, through the pause as the
+  // keyboard's do.
+  struct ControlsTarget : KeyTarget {
+    explicit ControlsTarget(SdlHost& h) : host(h) {}
+    std::optional<std::int16_t> ButtonKey(PadButton button) const override;
+    void PlayerKey(std::int16_t code, bool down, bool repeat) override;
+    void LetGo(std::int16_t code) override;
+    void Back() override;
+    SdlHost& host;
+  } controls_target_{*this};
+  Controls controls_{controls_target_};
+  // Whether the loop may sleep on the display connection: a controller's events do not come
+  // on it, so with one connected SDL is asked at every pass.
+  bool SleepsOnConnection() const { return event_fd_ >= 0 && controls_.Connected() == 0; }
   // The client Run is serving, for a pause that comes from outside the keyboard.
   WindowClient* client_ = nullptr;
   PauseKeys pause_keys_;
