@@ -112,8 +112,9 @@ void WebHost::Advance(std::int64_t ms) {
 
 void WebHost::Step(std::int64_t now) {
   // A hidden tab gets no animation frames: when it shows again the timers skip what they
-  // missed, as the window's do after a stall.
-  scheduler().DropBacklog(now, kBacklogLimitMs);
+  // missed, as the window's do after a stall. Virtual time has no stalls: a test's long wait
+  // runs every tick in it, as plontrik-sim's does.
+  if (!virtual_time_) scheduler().DropBacklog(now, kBacklogLimitMs);
   scheduler().RunUntil(now, [this] { return Ended(); });
   if (Ended()) {
     plontrik_ended();

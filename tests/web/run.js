@@ -1,0 +1,273 @@
+'use strict';
+// The web page in real Chromium (Debian's, driven by puppeteer-core): a shift played with real
+// key events, its canvas compared pixel for pixel with plontrik-sim's pictures of the same
+// moments; the fallback pictures for a missing and a broken GIF on the server; the page on its
+// real clock.
+//
+//   node tests/web/run.js SITE SIM      (SITE: build-web/site; SIM: a native plontrik-sim)
+//
+// The page runs on virtual time when opened as index.html?virtual=SEED: the test moves its
+// clock and queues random values as the simulator's `wait` and `random` do, so both run the
+// same game tick for tick from the same seed.
+const assert = require('node:assert');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const {test, after} = require('node:test');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [site, sim] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!site || !sim) {
+  console.error('usage: node tests/web/run.js SITE SIM');
+  process.exit(2);
+}
+const W = 640, H = 480;
+const SEED = 7;
+// What font rendering may change: the clock's and the earnings' boxes, and the final sum,
+// which the labels are clipped to (render/window.cpp: Picture1, Picture2, lblFinalScore).
+const LABELS = [{x: 520, y: 392, w: 105, h: 33}, {x: 520, y: 432, w: 105, h: 33},
+                {x: 358, y: 182, w: 57, h: 25}];
+
+// ---- A static server for the site, with files the test can take away or break.
+const damage = new Map();
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+               '.wasm': 'application/wasm', '.gif': 'image/gif', '.png': 'image/png'};
+const server = http.createServer((req, res) => {
+  const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const rel = url === '/' ? 'index.html' : url.slice(1);
+  if (damage.has(rel)) {
+    const d = damage.get(rel);
+    res.writeHead(d.status, {'Content-Type': 'image/gif'});
+    res.end(d.body);
+    return;
+  }
+  const file = path.join(site, rel);
+  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+  fs.createReadStream(file).pipe(res);
+});
+let base;
+let browser;
+after(async () => {
+  if (browser) await browser.close();
+  server.close();
+});
+
+async function start() {
+  if (!base) {
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    base = 'http://127.0.0.1:' + server.address().port + '/';
+    browser = await puppeteer.launch({
+      executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      // Root (CI containers) cannot have Chromium's sandbox.
+      args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+    });
+  }
+}
+
+// Opens the page; every console message and page error is kept.
+async function open(query) {
+  await start();
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (m) => log.push({type: m.type(), text: m.text(), url: m.location().url}));
+  page.on('pageerror', (e) => log.push({type: 'error', text: e.message}));
+  await page.goto(base + 'index.html' + query);
+  await page.waitForFunction(() => window.plontrikFirstFrame && window.plontrikFirstFrame() !== null,
+                             {timeout: 30000});
+  return {page, log};
+}
+
+// ---- Pictures: the simulator's PNGs (8-bit RGB or RGBA) and the canvas, both as RGBA.
+function readPng(file) {
+  const b = fs.readFileSync(file);
+  let at = 8, w = 0, h = 0, channels = 0;
+  const idat = [];
+  while (at < b.length) {
+    const len = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
+    const data = b.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      w = data.readUInt32BE(0);
+      h = data.readUInt32BE(4);
+      assert.strictEqual(data[8], 8, file + ': 8-bit');
+      channels = {2: 3, 6: 4}[data[9]];
+      assert.ok(channels && data[12] === 0, file + ': RGB or RGBA, not interlaced');
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = w * channels, out = Buffer.alloc(w * h * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const f = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, up = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = up;
+      else if (f === 3) p = (a + up) >> 1;
+      else if (f === 4) {
+        const e = a + up - c, pa = Math.abs(e - a), pb = Math.abs(e - up), pc = Math.abs(e - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
+      }
+      line[i] = (line[i] + p) & 0xff;
+    }
+    for (let x = 0; x < w; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * w + x) * 4 + k] = line[x * channels + k];
+      out[(y * w + x) * 4 + 3] = 255;
+    }
+    prev = line;
+  }
+  assert.deepStrictEqual([w, h], [W, H], file);
+  return out;
+}
+
+async function canvasPixels(page) {
+  const b64 = await page.evaluate(() => {
+    const d = document.getElementById('yard').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) {
+      s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    }
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// Pixels that differ outside the label boxes: how many, and the first few.
+function differences(got, want) {
+  const out = [];
+  let count = 0;
+  for (let y = 0; y < H; ++y) {
+    for (let x = 0; x < W; ++x) {
+      if (LABELS.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
+      const i = (y * W + x) * 4;
+      if (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]) continue;
+      ++count;
+      if (out.length < 5) {
+        out.push(`(${x}, ${y}): canvas ${got.subarray(i, i + 3).join(',')}` +
+                 ` plontrik-sim ${want.subarray(i, i + 3).join(',')}`);
+      }
+    }
+  }
+  return count ? `${count} pixels differ, first ${out.join('; ')}` : '';
+}
+
+// Runs a script through plontrik-sim in its own folder, where its pictures land.
+function simulate(script, appPath) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-web-'));
+  const args = ['--seed', String(SEED)];
+  if (appPath) args.push('--app-path', appPath);
+  execFileSync(sim, [...args, path.join(__dirname, script)], {cwd: dir, stdio: 'pipe'});
+  return dir;
+}
+
+const KEYS = {space: 'Space', enter: 'Enter', left: 'ArrowLeft', up: 'ArrowUp',
+              right: 'ArrowRight', down: 'ArrowDown', j: 'KeyJ', n: 'KeyN'};
+
+// Plays a simulator script on the page: keys as real key events, `wait` and `random` on the
+// page's virtual clock, and at each `shot` the canvas against the simulator's picture.
+async function play(page, script, shots) {
+  const seen = [];
+  for (const line of fs.readFileSync(path.join(__dirname, script), 'utf8').split('\n')) {
+    const [cmd, arg] = line.trim().split(/\s+/);
+    if (!cmd || cmd.startsWith('#')) continue;
+    if (cmd === 'tap' || cmd === 'down' || cmd === 'up') {
+      const key = KEYS[arg.toLowerCase()];
+      if (cmd !== 'up') await page.keyboard.down(key);
+      if (cmd !== 'down') await page.keyboard.up(key);
+    } else if (cmd === 'wait') {
+      await page.evaluate((ms) => window.plontrikTest.advance(ms), Number(arg));
+    } else if (cmd === 'random') {
+      await page.evaluate((x) => window.plontrikTest.random(x), Number(arg));
+    } else if (cmd === 'shot') {
+      // What the page would show at its next animation frame.
+      await page.evaluate(() => window.plontrikTest.advance(0));
+      const diff = differences(await canvasPixels(page), readPng(path.join(shots, arg)));
+      assert.strictEqual(diff, '', `${arg} (t = ${await page.evaluate(() => plontrikTest.now())})`);
+      seen.push(arg);
+    } else {
+      throw new Error(`${script}: the page cannot play '${line}'`);
+    }
+  }
+  return seen;
+}
+
+test('a shift from the title to N: the canvas is plontrik-sim\'s picture at every screen',
+     async () => {
+       const shots = simulate('shift.script');
+       const {page, log} = await open('?virtual=' + SEED);
+       const seen = await play(page, 'shift.script', shots);
+       assert.strictEqual(seen.length, 16);
+       assert.ok(await page.evaluate(() => plontrikTest.ended()), 'N ended the game');
+       const bad = log.filter((m) => m.type === 'error' || m.text.includes('plontrik'));
+       assert.deepStrictEqual(bad, []);
+       await page.close();
+     });
+
+test('a GIF missing and one broken on the server: the built-in pictures, one warning each',
+     async () => {
+       // The simulator gets the same damage in a folder of its own.
+       const app = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-app-'));
+       fs.mkdirSync(path.join(app, 'img/hardware'), {recursive: true});
+       fs.cpSync(path.join(site, 'lyd'), path.join(app, 'lyd'), {recursive: true});
+       fs.copyFileSync(path.join(site, 'img/hardware/obj_cpu.gif'),
+                       path.join(app, 'img/hardware/obj_cpu.gif'));
+       const broken = Buffer.from('this is no picture at all\n');
+       fs.writeFileSync(path.join(app, 'img/hardware/obj_gfx.gif'), broken);
+       const shots = simulate('fallback.script', app);
+
+       damage.set('img/hardware/obj_ram.gif', {status: 404, body: ''});
+       damage.set('img/hardware/obj_gfx.gif', {status: 200, body: broken});
+       try {
+         const {page, log} = await open('?virtual=' + SEED);
+         await play(page, 'fallback.script', shots);
+         // console.warn, as every warning of the game goes (the browser's 404 line is an error).
+         const warnings = (name) =>
+             log.filter((m) => m.text.includes(name) && m.type !== 'error').map((m) => m.text);
+         assert.deepStrictEqual(warnings('obj_ram.gif'),
+                                ['plontrik: cannot load picture ./img/hardware/obj_ram.gif: no such file']);
+         assert.deepStrictEqual(warnings('obj_gfx.gif'),
+                                ['plontrik: cannot load picture ./img/hardware/obj_gfx.gif: not a GIF']);
+         assert.deepStrictEqual(warnings('obj_cpu.gif'), []);
+         // The browser's own line for the 404 is the only error.
+         const errors = log.filter((m) => m.type === 'error');
+         assert.deepStrictEqual(errors.map((m) => m.url.replace(base, '')), ['img/hardware/obj_ram.gif']);
+         await page.close();
+       } finally {
+         damage.clear();
+       }
+     });
+
+test('the normal page runs on its real clock and keeps the arrows and Space from scrolling',
+     async () => {
+       const shots = simulate('shift.script');
+       const {page, log} = await open('');
+       assert.strictEqual(await page.evaluate(() => window.plontrikTest), undefined);
+       // Space is taken on its release, at the next tick; then the shift-length panel shows.
+       await page.keyboard.press('Space');
+       await page.waitForFunction(() => new Promise((r) => requestAnimationFrame(() => r(true))));
+       await new Promise((r) => setTimeout(r, 300));
+       assert.strictEqual(differences(await canvasPixels(page), readPng(path.join(shots, '02-length.png'))), '');
+       const prevented = await page.evaluate(() => {
+         const e = new KeyboardEvent('keydown', {keyCode: 40, bubbles: true, cancelable: true});
+         window.dispatchEvent(e);
+         window.dispatchEvent(new KeyboardEvent('keyup', {keyCode: 40, bubbles: true}));
+         return e.defaultPrevented;
+       });
+       assert.ok(prevented, 'Down is kept from scrolling the page');
+       assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
+       await page.close();
+     });
