@@ -39,6 +39,7 @@ constexpr const char* kHelp =
     "  Left / Right  walk (in the yard)\n"
     "  Space         let go of the part Morv holds (in the yard)\n"
     "  J / N         play again / quit (on the closing panel)\n"
+    "  P, Pause      pause and resume, at any moment (losing the focus pauses a shift)\n"
     "  Alt+Enter, F11          fullscreen or a window, at any moment\n"
     "  Alt+Plus / Alt+Minus    a larger or smaller window\n"
     "Closing the window ends the game at once.\n"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
+    host.SetPauseOnFocusLoss(settings.Bool("pause_on_focus_loss").value_or(true));
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);

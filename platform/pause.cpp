@@ -1,5 +1,9 @@
 #include "platform/pause.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace plontrik {
 
 bool PauseKeys::Passes(std::int16_t code, bool down, bool paused) {
@@ -16,9 +20,116 @@ bool PauseKeys::Passes(std::int16_t code, bool down, bool paused) {
   return false;
 }
 
+namespace {
+
+// The colours of the game's own panels: the circuit board's green and its lighter traces, the
+// cream inside, the title's red with its dark edge, and the blue of "TRYK MELLEMRUM".
+constexpr Pixel kBoard = 0x196633;
+constexpr Pixel kTrace = 0x66AE6D;
+constexpr Pixel kCream = 0xD8E1CA;
+constexpr Pixel kTitleRed = 0xCE221A;
+constexpr Pixel kTitleEdge = 0x3C0E0A;
+constexpr Pixel kPromptBlue = 0x1C54BA;
+
+// The panel, centred in the window.
+constexpr int kPanelW = 380;
+constexpr int kPanelH = 160;
+constexpr int kPanelX = (kWindowWidth - kPanelW) / 2;
+constexpr int kPanelY = (kWindowHeight - kPanelH) / 2;
+constexpr int kBorder = 8;
+constexpr int kRadius = 14;
+constexpr float kTitleSize = 54;
+constexpr float kPromptSize = 18;
+
+Pixel Mix(Pixel under, Pixel over, unsigned a) {
+  auto ch = [&](int s) {
+    const unsigned u = (under >> s) & 0xFF, o = (over >> s) & 0xFF;
+    return ((o * a + u * (255 - a) + 127) / 255) << s;
+  };
+  return ch(16) | ch(8) | ch(0);
+}
+
+// The yard at a little over a third of its light, a shade cooler, so the panel stands out
+// and the scene behind it still reads.
+Pixel Dim(Pixel p) {
+  const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return ((r * 96 / 256) << 16) | ((g * 100 / 256) << 8) | (b * 116 / 256 + 8);
+}
+
+// Whether (x, y) lies inside a rectangle with corners rounded at radius `r`.
+bool InRounded(int x, int y, int x0, int y0, int w, int h, int r) {
+  if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return false;
+  const int cx = std::clamp(x, x0 + r, x0 + w - 1 - r);
+  const int cy = std::clamp(y, y0 + r, y0 + h - 1 - r);
+  const int dx = x - cx, dy = y - cy;
+  return dx * dx + dy * dy <= r * r;
+}
+
+void Text(std::vector<Pixel>& frame, const TextBitmap& bm, int x, int y, Pixel colour) {
+  for (int row = 0; row < bm.height; ++row) {
+    const int py = y + row;
+    if (py < 0 || py >= kWindowHeight) continue;
+    for (int col = 0; col < bm.width; ++col) {
+      const int px = x + col;
+      if (px < 0 || px >= kWindowWidth) continue;
+      const unsigned a = bm.coverage[static_cast<std::size_t>(row) * bm.width + col];
+      if (a == 0) continue;
+      Pixel& d = frame[static_cast<std::size_t>(py) * kWindowWidth + px];
+      d = Mix(d, colour, a);
+    }
+  }
+}
+
+}  // namespace
+
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
-  (void)frame;
-  (void)text;
+  frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
+  for (Pixel& p : frame) p = Dim(p);
+  // The panel's shadow on the yard, below and to the right.
+  constexpr int kShadow = 6;
+  for (int y = kPanelY + kShadow; y < kPanelY + kPanelH + kShadow; ++y) {
+    for (int x = kPanelX + kShadow; x < kPanelX + kPanelW + kShadow; ++x) {
+      if (!InRounded(x, y, kPanelX + kShadow, kPanelY + kShadow, kPanelW, kPanelH, kRadius)) {
+        continue;
+      }
+      Pixel& p = frame[static_cast<std::size_t>(y) * kWindowWidth + x];
+      p = Mix(p, 0x000000, 110);
+    }
+  }
+  // A small panel in the style of the start panels: a green board edge with a lighter trace
+  // inside it, cream within.
+  for (int y = kPanelY; y < kPanelY + kPanelH; ++y) {
+    for (int x = kPanelX; x < kPanelX + kPanelW; ++x) {
+      if (!InRounded(x, y, kPanelX, kPanelY, kPanelW, kPanelH, kRadius)) continue;
+      Pixel colour = kBoard;
+      if (InRounded(x, y, kPanelX + kBorder, kPanelY + kBorder, kPanelW - 2 * kBorder,
+                    kPanelH - 2 * kBorder, kRadius - kBorder / 2)) {
+        colour = kCream;
+      } else if (InRounded(x, y, kPanelX + kBorder - 3, kPanelY + kBorder - 3,
+                           kPanelW - 2 * (kBorder - 3), kPanelH - 2 * (kBorder - 3),
+                           kRadius - kBorder / 2 + 3)) {
+        colour = kTrace;
+      }
+      frame[static_cast<std::size_t>(y) * kWindowWidth + x] = colour;
+    }
+  }
+  // "PAUSE" as the title is drawn: red, edged in dark red, over a shadow below and right.
+  const TextBitmapRef title = text.Render("PAUSE", kTitleSize);
+  const TextBitmapRef prompt = text.Render("Tryk P for at fortsætte", kPromptSize);
+  const int gap = 6;
+  const int block = title->height + gap + prompt->height;
+  const int top = kPanelY + (kPanelH - block) / 2;
+  const int tx = (kWindowWidth - title->width) / 2;
+  for (int dy = -2; dy <= 4; ++dy) {
+    for (int dx = -2; dx <= 4; ++dx) {
+      // The edge all round, two pixels; the shadow two more below and to the right.
+      if (std::abs(dx) + std::abs(dy) == 0) continue;
+      if ((dx < -2 || dy < -2) || (dx > 2 && dy < 0) || (dy > 2 && dx < 0)) continue;
+      Text(frame, *title, tx + dx, top + dy, kTitleEdge);
+    }
+  }
+  Text(frame, *title, tx, top, kTitleRed);
+  Text(frame, *prompt, (kWindowWidth - prompt->width) / 2, top + title->height + gap, kPromptBlue);
 }
 
 }  // namespace plontrik

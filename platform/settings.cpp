@@ -85,6 +85,9 @@ constexpr SettingKey kKeys[] = {
      "In fullscreen, fill the screen's height instead of keeping whole-number pixel blocks: yes "
      "or no.",
      YesNo},
+    {"pause_on_focus_loss",
+     "Pause a shift when the window loses the focus: yes or no (P or the Pause key resumes).",
+     YesNo},
     // The player's own keys and controllers (platform/sdl/gamepads.cpp). The original keys
     // always work as well.
     {"left", "Keys of your own that walk left, named as SDL names them, e.g. A, Keypad 4.",

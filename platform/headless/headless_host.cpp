@@ -13,6 +13,10 @@ void HeadlessHost::PlayCue(std::string_view game_path) {
 void HeadlessHost::Randomize() { random().Randomize(scheduler().Now()); }
 
 void HeadlessHost::Advance(std::int64_t ms) {
+  if (Paused()) {
+    paused_ms_ += ms;
+    return;
+  }
   scheduler().RunUntil(scheduler().Now() + ms, [this] { return Ended(); });
 }
 

@@ -587,6 +587,8 @@ void SdlHost::Run(WindowClient& client) {
     const std::int64_t due_ns = due ? start_ns_ + *due * 1'000'000 : INT64_MAX;
     std::int64_t wake = start_ns_ + (now + kMaxSleepMs) * 1'000'000;
     wake = std::min(wake, due_ns);
+    // Paused, only a key or the window can change anything: the loop sleeps on the connection.
+    if (Paused() && SleepsOnConnection()) wake = last_pump + kQuietPumpNs;
     // A panel waiting for its key changes with no tick, so the loop sleeps until something
     // comes on the connection (or the next quiet look at SDL) instead of waking for each one.
     waited = SleepsOnConnection() && client.WaitsForKey();

@@ -287,7 +287,11 @@ note "X servers on ${display_of[A]} and ${display_of[B]}"
 # --- Game A: the window, the start panels, walking -------------------------------------------
 # Both games start together; B waits on its title panel until A's shift has begun.
 launch_game A
-launch_game B
+# Game B checks what losing the focus does to a key held in play, so the focus loss must not
+# pause its shift (pause.sh checks the pause).
+mkdir -p "$work/config_b/plontrik"
+echo "pause_on_focus_loss = no" >"$work/config_b/plontrik/settings.ini"
+XDG_CONFIG_HOME=$work/config_b launch_game B
 await_window A
 geometry=$(xwininfo -id "$win")
 width=$(awk '/Width:/{print $2}' <<<"$geometry")

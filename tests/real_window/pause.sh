@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The pause in a real window under a window manager (openbox): in a shift, another window takes
+# the focus; the game pauses (the yard dimmed under the pause panel) and its clock label stands,
+# and it stays paused when the focus comes back (the player resumes when ready). P resumes it:
+# the clock goes on from where it stood, not from where it would be had the shift run on.
+#
+# The clock is read by comparing its box with plontrik-sim's pictures of every value it can
+# show (a shift in which Morv catches the first part and keeps it runs through all of them).
+#
+# Usage: pause.sh [BUILD_DIR [SHOT_DIR]]   (default: ../../build beside this script)
+# Needs: Xvfb, openbox, xdotool, xwd, xmessage, xprop, ImageMagick, python3 (ctypes only).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
+rw_init pause
+work=$rw_work
+build=$(cd "${1:-$here/../../build}" && pwd)
+shots=${2:-$work/shots}
+mkdir -p "$shots"
+im=${IMAGEMAGICK_DIR:-/usr/bin}
+game=$build/plontrik
+sim=$build/plontrik-sim
+
+fail() {
+  echo "pause: FAILED: $*" >&2
+  cp "$work"/*.log "$shots"/ 2>/dev/null || true
+  [[ $shots == "$work"/* ]] || echo "pause: screenshots and logs are in $shots" >&2
+  exit 1
+}
+[[ -x $game && -x $sim ]] || fail "no plontrik or plontrik-sim in $build (build it first)"
+for tool in Xvfb openbox xdotool xwd xmessage xprop "$im/convert"; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+clock_box="100x28+523+395"
+# A pixel inside the pause panel, by its border, that only the panel makes cream.
+panel_probe="150 182"
+cream=D8E1CA
+
+# --- The clock's pictures, from the simulator -------------------------------------------------
+# A two-minute shift; the first part is thrown to where Morv stands, and he keeps it, so no
+# sorted part and no anger changes the count: each value from 02:00 to 00:00 shows in turn.
+{
+  printf 'tap Space\nwait 20\ntap Enter\nwait 20\nrandom 0.1\nrandom 0.7725\ntap Space\nwait 500\n'
+  for s in $(seq 120 -1 0); do
+    printf 'shot %s/clock_%03d.png\nwait 1000\n' "$work" "$s"
+  done
+} >"$work/refs.txt"
+"$sim" "$work/refs.txt" >/dev/null || fail "plontrik-sim could not compose the clock's pictures"
+declare -A value_of=()
+while read -r file sig; do
+  s=${file##*clock_}
+  s=$((10#${s%.png}))
+  value_of[$sig]=$s
+done < <("$im/convert" "$work"/clock_*.png -crop "$clock_box" +repage -format '%f %#\n' info:)
+((${#value_of[@]} == 121)) || fail "the simulator's clock showed ${#value_of[@]} values, not 121"
+
+# --- The real window --------------------------------------------------------------------------
+rw_start_xvfb wm
+export DISPLAY=$rw_display
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+rw_track $!
+until=$(($(now_ms) + 5000))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  (($(now_ms) < until)) || fail "openbox did not start"
+  sleep 0.05
+done
+
+SDL_AUDIODRIVER=dummy "$game" --scale 1 >"$work/game.log" 2>&1 &
+game_pid=$!
+rw_track "$game_pid"
+rw_find_window "$game_pid" "$work/game.log"
+win=$rw_win
+sleep 0.5
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+
+shot() { xwd -silent -id "$win" | "$im/convert" xwd:- "$shots/$1.png"; }
+pixel() { "$im/convert" "$shots/$1.png" -format "%[hex:u.p{$2,$3}]" info:; }
+clock_sig() { "$im/convert" "$shots/$1.png" -crop "$clock_box" +repage -format '%#' info:; }
+# The seconds the clock shows in a picture, or fails.
+clock_of() {
+  local sig
+  sig=$(clock_sig "$1")
+  [[ -n ${value_of[$sig]:-} ]] || fail "$1.png: the clock shows no value the simulator showed"
+  echo "${value_of[$sig]}"
+}
+press() {
+  xdotool keydown "$1" sleep 0.06 keyup "$1"
+  sleep 0.15
+}
+paused_look() { [[ $(pixel "$1" $panel_probe) == "$cream" ]]; }
+
+# Into a two-minute shift.
+press space
+press Return
+press space
+sleep 1.5
+shot play
+paused_look play && fail "play.png shows the pause panel before any pause"
+before=$(clock_of play)
+note "in the shift, the clock shows $before s"
+
+# Another window takes the focus.
+xmessage -geometry +500+10 "another window" >/dev/null 2>&1 &
+other_pid=$!
+rw_track "$other_pid"
+other=""
+for _ in $(seq 200); do
+  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
+  [[ -n $other ]] && break
+  sleep 0.05
+done
+[[ -n $other ]] || fail "xmessage did not open a window"
+xdotool windowactivate --sync "$other" >/dev/null 2>&1 || xdotool windowfocus --sync "$other"
+paused_at=$(now_ms)
+sleep 0.5
+shot focus_lost
+paused_look focus_lost || fail "losing the focus in a shift did not pause it (focus_lost.png)"
+sleep 3
+shot focus_lost_later
+[[ $(clock_sig focus_lost_later) == "$(clock_sig focus_lost)" ]] ||
+  fail "the clock label moved while paused (focus_lost.png, focus_lost_later.png)"
+note "the focus went away: the game paused and its clock stood for 3 s"
+
+# The focus comes back: still paused, until P.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+sleep 3
+shot focus_back
+paused_look focus_back || fail "the game resumed by itself when the focus came back"
+[[ $(clock_sig focus_back) == "$(clock_sig focus_lost)" ]] ||
+  fail "the clock label moved while paused (focus_back.png)"
+press p
+resumed_at=$(now_ms)
+shot resumed
+paused_look resumed && fail "P did not resume the game (resumed.png)"
+after=$(clock_of resumed)
+stood=$(((resumed_at - paused_at) / 1000))
+# Unpaused, the clock would have lost at least as many seconds as the pause lasted; paused, it
+# lost at most the moment before the focus went and after P, and 3 s more if a part fell then.
+((before - after <= 4)) ||
+  fail "after a pause of $stood s the clock went from $before to $after s"
+note "given back and resumed with P after $stood s: the clock went on from $after s (it showed $before s before)"
+sleep 2.5
+shot later
+later=$(clock_of later)
+((later < after)) || fail "the clock stood still after the resume ($after, then $later s)"
+note "the clock goes on: $later s"
+
+rw_close_window "$win"
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end when its window was closed"
+rw_untrack "$game_pid"
+note "passed"
