@@ -117,8 +117,18 @@ var Module = (() => {
   let image = null;
   let firstFrame = null;
 
+  // The module is compiled while it downloads, beside everything else.
+  // A server that does not call it application/wasm still serves it whole.
+  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).catch(
+      () => fetch('plontrik.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+
   const module = {
     canvas,
+    instantiateWasm: (imports, done) => {
+      wasm.then((m) => WebAssembly.instantiate(m, imports).then((i) => done(i, m)))
+          .catch((e) => console.error('plontrik: cannot start the game: ' + e.message));
+      return {};
+    },
     arguments: virtualSeed !== null ? ['--virtual', virtualSeed] : [],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),

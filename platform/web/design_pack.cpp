@@ -2,9 +2,9 @@
 // module; the build packs them (platform/web/pack_design.cpp) and gzips the pack, the page's
 // loader has the browser unpack it into the module's file system as /design.pack before the
 // game starts, and here it is read once and indexed by name.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,8 +20,15 @@ struct Pack {
   std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
 
   Pack() {
-    std::ifstream in("/design.pack", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in one piece: five megabytes byte by byte would hold up the first frame.
+    std::ifstream in("/design.pack", std::ios::binary | std::ios::ate);
+    const std::streamoff stored = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(stored, 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
+      bytes.clear();
+    }
     std::size_t at = 0;
     // Each picture: its name, a newline, its width and height as 32-bit words, its pixels.
     while (at < bytes.size()) {

@@ -1,0 +1,105 @@
+'use strict';
+// Figures for the README's web section (not a test: nothing here passes or fails).
+//
+//   node tests/web/bench.js SITE [RUNS]
+//
+// The page's files and their size; the first frame on the canvas after navigation in headless
+// Chromium from a loopback server (RUNS fresh browser starts, median); and the CPU time of
+// the browser's processes over 20 s of play (walking left and right while the items fly),
+// read from /proc, as a share of one core.
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const runs = Number(process.argv[3] || 10);
+
+function files(dir) {
+  return fs.readdirSync(dir, {withFileTypes: true}).flatMap((e) =>
+      e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]);
+}
+
+// Clock ticks of a process and its children so far (utime + stime of the whole tree).
+function treeTicks(pid) {
+  let total = 0;
+  for (const p of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      // Only the browser's processes: its own pid or any below it.
+      let q = Number(p), inTree = false;
+      for (let hops = 0; q > 1 && hops < 8; ++hops) {
+        if (q === pid) {
+          inTree = true;
+          break;
+        }
+        const s = fs.readFileSync(`/proc/${q}/stat`, 'utf8');
+        q = Number(s.slice(s.lastIndexOf(')') + 2).split(' ')[1]);
+      }
+      if (inTree) total += Number(f[11]) + Number(f[12]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return total;
+}
+
+(async () => {
+  const all = files(site);
+  const bytes = all.reduce((n, f) => n + fs.statSync(f).size, 0);
+  console.log(`page files: ${all.length}, ${bytes} bytes`);
+  for (const f of all.sort()) console.log(`  ${path.relative(site, f)} ${fs.statSync(f).size}`);
+
+  const server = http.createServer((req, res) => {
+    const rel = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    const file = path.join(site, rel);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      return res.end();
+    }
+    const type = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html',
+                  '.css': 'text/css'}[path.extname(file)] || 'application/octet-stream';
+    res.writeHead(200, {'Content-Type': type});
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const launch = () => puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
+                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+  const firsts = [];
+  for (let i = 0; i < runs; ++i) {
+    const browser = await launch();
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+    firsts.push(await page.evaluate(() => plontrikFirstFrame()));
+    await browser.close();
+  }
+  firsts.sort((a, b) => a - b);
+  console.log(`first frame after navigation, ms: median ${firsts[runs >> 1].toFixed(1)}` +
+              ` (min ${firsts[0].toFixed(1)}, max ${firsts[runs - 1].toFixed(1)})`);
+
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  for (const key of ['Space', 'Enter', 'Space']) {
+    await page.keyboard.press(key);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const pid = browser.process().pid;
+  const hz = 100;  // USER_HZ on Linux
+  const t0 = treeTicks(pid), w0 = Date.now();
+  for (let s = 0; s < 10; ++s) {
+    const key = s % 2 ? 'ArrowLeft' : 'ArrowRight';
+    await page.keyboard.down(key);
+    await new Promise((r) => setTimeout(r, 2000));
+    await page.keyboard.up(key);
+  }
+  const cpu = (treeTicks(pid) - t0) / hz, wall = (Date.now() - w0) / 1000;
+  console.log(`CPU in play, all of Chromium's processes: ${(100 * cpu / wall).toFixed(1)} % of a` +
+              ` core over ${wall.toFixed(1)} s`);
+  await browser.close();
+  server.close();
+})();
