@@ -1,6 +1,8 @@
 #include "platform/built_in.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/embedded.h"
 
@@ -13,10 +15,15 @@ PictureRef BuiltInPicture(std::string_view file, std::string name) {
   std::memcpy(size, bytes.data(), sizeof size);
   const std::size_t n = std::size_t{size[0]} * size[1];
   if (n == 0 || bytes.size() != sizeof size + n * sizeof(Pixel)) return nullptr;
+  const std::uint8_t* at = bytes.data() + sizeof size;
+  const int w = static_cast<int>(size[0]), h = static_cast<int>(size[1]);
+  if (reinterpret_cast<std::uintptr_t>(at) % alignof(Pixel) == 0) {
+    return MakeLastingPicture(w, h, {reinterpret_cast<const Pixel*>(at), n}, std::move(name));
+  }
+  // A build that embeds its files without aligning them gets a copy.
   std::vector<Pixel> px(n);
-  std::memcpy(px.data(), bytes.data() + sizeof size, n * sizeof(Pixel));
-  return MakePicture(static_cast<int>(size[0]), static_cast<int>(size[1]), std::move(px),
-                     std::move(name));
+  std::memcpy(px.data(), at, n * sizeof(Pixel));
+  return MakePicture(w, h, std::move(px), std::move(name));
 }
 
 }  // namespace plontrik

@@ -1,6 +1,8 @@
 // The pictures built into the game and the item files beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/built_in.h"
 #include "platform/embedded.h"
 #include "platform/gif.h"
@@ -77,7 +79,7 @@ TEST(Assets, ItemPicturesStandOnPureWhiteAndTheFilesMatchTheBuiltInOnes) {
       }
     }
     if (built->width == file.picture->width && built->height == file.picture->height) {
-      EXPECT_EQ(built->pixels, file.picture->pixels) << gif;
+      EXPECT_TRUE(std::ranges::equal(built->pixels, file.picture->pixels)) << gif;
     }
   }
 }
