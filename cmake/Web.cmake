@@ -34,6 +34,7 @@ add_library(plontrik_web_game STATIC
   platform/wav.cpp
   platform/built_in.cpp
   platform/window_layers.cpp
+  platform/pause.cpp
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )

@@ -129,7 +129,8 @@ var Module = (() => {
           .catch((e) => console.error('plontrik: cannot start the game: ' + e.message));
       return {};
     },
-    arguments: virtualSeed !== null ? ['--virtual', virtualSeed] : [],
+    arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
+                ...(settings.pauseOnFocusLoss ? [] : ['--no-pause-on-focus-loss'])],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     preRun: [() => {

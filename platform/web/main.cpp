@@ -39,20 +39,30 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_ended() { return host && host->Ended() ? 
 }
 
 int main(int argc, char** argv) {
-  // --virtual SEED: the tests' clock and seed.
+  // From the page: --virtual SEED (the tests' clock and seed), --no-pause-on-focus-loss.
   bool virtual_time = false;
+  bool pause_on_focus_loss = true;
   auto seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  if (argc == 3 && std::string_view(argv[1]) == "--virtual") {
-    const std::string_view s = argv[2];
-    if (std::from_chars(s.data(), s.data() + s.size(), seed).ec != std::errc{}) {
-      std::cerr << "plontrik: --virtual takes a whole number seed" << std::endl;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--no-pause-on-focus-loss") {
+      pause_on_focus_loss = false;
+    } else if (arg == "--virtual" && i + 1 < argc) {
+      const std::string_view s = argv[++i];
+      if (std::from_chars(s.data(), s.data() + s.size(), seed).ec != std::errc{}) {
+        std::cerr << "plontrik: --virtual takes a whole number seed" << std::endl;
+        return 2;
+      }
+      virtual_time = true;
+    } else {
+      std::cerr << "plontrik: unknown argument from the page" << std::endl;
       return 2;
     }
-    virtual_time = true;
   }
   try {
     host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
+    host->SetPauseOnFocusLoss(pause_on_focus_loss);
     game = std::make_unique<plontrik::frmGame>(*host);
     game->Form_Load();
     window = std::make_unique<plontrik::GameWindow>(*game);

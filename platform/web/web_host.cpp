@@ -125,8 +125,11 @@ void WebHost::Step(std::int64_t now) {
 
 void WebHost::Present(bool whole) {
   client_->Layers(layers_);
-  if (!whole && layers_ == shown_layers_) return;
+  const bool paused = Paused();
+  if (!whole && layers_ == shown_layers_ && pause_shown_ == paused) return;
   ComposeWindow(layers_, text_, frame_);
+  if (paused) DrawPauseOverlay(frame_, text_);
+  pause_shown_ = paused;
   rects_.clear();
   if (whole || shown_.size() != frame_.size()) {
     rects_.insert(rects_.end(), {0, 0, kWindowWidth, kWindowHeight});
@@ -190,26 +193,65 @@ bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
   if (ProgramKey(type, e)) return true;
   const int code = static_cast<int>(e.keyCode);
   if (code <= 0 || code > 0x7FFF) return false;
-  const auto vk = static_cast<std::int16_t>(code);
-  if (down) {
-    down_.insert(vk);
-    client_->KeyDown(vk);
-  } else {
-    down_.erase(vk);
-    client_->KeyUp(vk);
-  }
+  PlayerKey(static_cast<std::int16_t>(code), down, e.repeat);
+  // A pause shows at once, not at the next animation frame (which a test's page never has).
+  if (IsPauseKey(static_cast<std::int16_t>(code))) Present(false);
   return Scrolls(code);
 }
 
-void WebHost::FocusLost() { ReleaseAllKeys(); }
+void WebHost::PlayerKey(std::int16_t code, bool down, bool repeat) {
+  if (IsPauseKey(code)) {
+    // Held down, the key toggles once; its repeats and release are nobody's.
+    if (down && !repeat) TogglePause();
+    return;
+  }
+  if (!pause_keys_.Passes(code, down, Paused())) return;
+  if (down) {
+    down_.insert(code);
+    client_->KeyDown(code);
+  } else {
+    down_.erase(code);
+    client_->KeyUp(code);
+  }
+}
 
-void WebHost::ReleaseAllKeys() {
+void WebHost::TogglePause() {
+  const double t = emscripten_performance_now();
+  if (!Paused()) {
+    ReleaseAllKeys(true);
+    paused_at_ms_ = t;
+    scheduler().SetPaused(true);
+  } else {
+    // The clock skips the pause: the next deadlines fall as far after the resume as they fell
+    // after the moment of pausing. Virtual time stood still anyway.
+    if (!virtual_time_) start_ms_ += t - paused_at_ms_;
+    scheduler().SetPaused(false);
+  }
+}
+
+void WebHost::FocusLost() {
+  if (!client_) return;
+  ReleaseAllKeys();
+  // Coming back to the page does not resume: the player does, with P, when ready.
+  if (pause_on_focus_loss_ && !Paused() && client_->PausesOnFocusLoss()) {
+    TogglePause();
+    Present(false);
+  }
+}
+
+void WebHost::ReleaseAllKeys(bool for_pause) {
   // Keys held when the page loses the keyboard never see their key-up: they are let go for
   // the player, which is no key press.
   const auto held = down_;
   down_.clear();
   for (std::int16_t code : held) client_->KeyRelease(code);
+  // A pause keeps the keyboard: the keys' releases still come, and are the pause's.
+  if (for_pause) {
+    pause_keys_.Began(held);
+    return;
+  }
   program_keys_.clear();
+  pause_keys_.Forget();
 }
 
 }  // namespace plontrik

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pause.h"
 #include "platform/picture.h"
 #include "platform/web/canvas_text.h"
 #include "platform/window_client.h"
@@ -36,6 +37,10 @@ class WebHost : public Host {
   // Virtual time: runs every tick due in the next `ms`, then shows the frame.
   void Advance(std::int64_t ms);
 
+  // Whether losing the keyboard pauses a shift (the page's setting; on unless it says no).
+  void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+  bool Paused() const { return scheduler().Paused(); }
+
   // Frames that reached the canvas.
   std::uint64_t Presents() const { return presents_; }
 
@@ -55,7 +60,13 @@ class WebHost : public Host {
   // A key that belongs to the page rather than the game (fullscreen, the page's scale); true
   // when it was one, down, repeat or up, and then the game never sees it.
   bool ProgramKey(int type, const EmscriptenKeyboardEvent& e);
-  void ReleaseAllKeys();
+  // Lets go of every held key for the player; for a pause, their releases still to come are
+  // the pause's.
+  void ReleaseAllKeys(bool for_pause = false);
+  // A key of the player's (not the page's): the pause keys toggle the pause, the rest reach
+  // the game around it.
+  void PlayerKey(std::int16_t code, bool down, bool repeat);
+  void TogglePause();
 
   bool virtual_time_;
   WindowClient* client_ = nullptr;
@@ -72,6 +83,10 @@ class WebHost : public Host {
   bool audio_started_ = false;
   std::set<std::int16_t> down_;
   std::set<int> program_keys_;
+  PauseKeys pause_keys_;
+  bool pause_on_focus_loss_ = true;
+  bool pause_shown_ = false;
+  double paused_at_ms_ = 0;
 };
 
 }  // namespace plontrik

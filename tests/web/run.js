@@ -182,7 +182,8 @@ const KEYS = {space: 'Space', enter: 'Enter', left: 'ArrowLeft', up: 'ArrowUp',
 async function play(page, script, shots) {
   const seen = [];
   for (const line of fs.readFileSync(path.join(__dirname, script), 'utf8').split('\n')) {
-    const [cmd, arg] = line.trim().split(/\s+/);
+    // `#web ...` lines are the page's alone; to the simulator they are comments.
+    const [cmd, arg] = line.trim().replace(/^#web\s+/, '').split(/\s+/);
     if (!cmd || cmd.startsWith('#')) continue;
     if (cmd === 'tap' || cmd === 'down' || cmd === 'up') {
       const key = KEYS[arg.toLowerCase()];
@@ -198,6 +199,23 @@ async function play(page, script, shots) {
       const diff = differences(await canvasPixels(page), readPng(path.join(shots, arg)));
       assert.strictEqual(diff, '', `${arg} (t = ${await page.evaluate(() => plontrikTest.now())})`);
       seen.push(arg);
+    } else if (cmd === 'pause' || cmd === 'blur') {
+      // Paused (by P, or by the page losing the keyboard), time passes and nothing in the game
+      // moves; P resumes to the very frame of before, so what follows is the simulator's again.
+      const before = await canvasPixels(page);
+      const t = await page.evaluate(() => plontrikTest.now());
+      if (cmd === 'pause') {
+        await page.keyboard.press('KeyP');
+      } else {
+        await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      }
+      await page.evaluate((ms) => plontrikTest.advance(ms), Number(arg));
+      assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t, `${cmd}: time stood`);
+      assert.notStrictEqual(differences(await canvasPixels(page), before), '',
+                            `${cmd}: the paused look shows`);
+      await page.keyboard.press('KeyP');
+      await page.evaluate(() => plontrikTest.advance(0));
+      assert.strictEqual(differences(await canvasPixels(page), before), '', `${cmd}: resumed`);
     } else {
       throw new Error(`${script}: the page cannot play '${line}'`);
     }
