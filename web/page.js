@@ -37,6 +37,17 @@ var Module = (() => {
     }
   };
 
+  const pauseBox = document.getElementById('pause-on-blur');
+  pauseBox.checked = settings.pauseOnFocusLoss;
+  pauseBox.addEventListener('change', () => {
+    settings.pauseOnFocusLoss = pauseBox.checked;
+    save('plontrik.pauseOnFocusLoss', pauseBox.checked ? 'yes' : 'no');
+    if (module._plontrik_set_pause_on_focus_loss) {
+      module._plontrik_set_pause_on_focus_loss(pauseBox.checked ? 1 : 0);
+    }
+    canvas.focus();
+  });
+
   // ---- The canvas's size: whole-number blocks as in the window, 4:3 always.
   const layout = () => {
     const full = document.fullscreenElement === stage;

@@ -36,6 +36,10 @@ EMSCRIPTEN_KEEPALIVE double plontrik_test_now() {
   return host ? static_cast<double>(host->scheduler().Now()) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int plontrik_test_ended() { return host && host->Ended() ? 1 : 0; }
+// The page's setting, changed by the player while the game runs.
+EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
+  if (host) host->SetPauseOnFocusLoss(on != 0);
+}
 }
 
 int main(int argc, char** argv) {

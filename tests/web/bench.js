@@ -14,6 +14,7 @@ const puppeteer = require('puppeteer-core');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 10);
+const extraArgs = (process.env.PLONTRIK_CHROMIUM_ARGS || "").split(" ").filter(Boolean);
 
 function files(dir) {
   return fs.readdirSync(dir, {withFileTypes: true}).flatMap((e) =>
@@ -23,6 +24,7 @@ function files(dir) {
 // Clock ticks of a process and its children so far (utime + stime of the whole tree).
 function treeTicks(pid) {
   let total = 0;
+  treeTicks.byType = {};
   for (const p of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
     try {
       const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
@@ -37,7 +39,13 @@ function treeTicks(pid) {
         const s = fs.readFileSync(`/proc/${q}/stat`, 'utf8');
         q = Number(s.slice(s.lastIndexOf(')') + 2).split(' ')[1]);
       }
-      if (inTree) total += Number(f[11]) + Number(f[12]);
+      if (inTree) {
+        const ticks = Number(f[11]) + Number(f[12]);
+        total += ticks;
+        const cmd = fs.readFileSync(`/proc/${p}/cmdline`, 'utf8');
+        const type = (cmd.match(/--type=([a-z-]+)/) || [0, 'browser'])[1];
+        treeTicks.byType[type] = (treeTicks.byType[type] || 0) + ticks;
+      }
     } catch (e) {
       // gone meanwhile
     }
@@ -66,7 +74,7 @@ function treeTicks(pid) {
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const url = `http://127.0.0.1:${server.address().port}/`;
   const launch = () => puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
-                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+                                         args: [...(process.getuid() === 0 ? ["--no-sandbox"] : []), ...extraArgs]});
   const firsts = [];
   for (let i = 0; i < runs; ++i) {
     const browser = await launch();
@@ -91,6 +99,7 @@ function treeTicks(pid) {
   const pid = browser.process().pid;
   const hz = 100;  // USER_HZ on Linux
   const t0 = treeTicks(pid), w0 = Date.now();
+  const before = treeTicks.byType;
   for (let s = 0; s < 10; ++s) {
     const key = s % 2 ? 'ArrowLeft' : 'ArrowRight';
     await page.keyboard.down(key);
@@ -98,6 +107,10 @@ function treeTicks(pid) {
     await page.keyboard.up(key);
   }
   const cpu = (treeTicks(pid) - t0) / hz, wall = (Date.now() - w0) / 1000;
+  for (const [type, ticks] of Object.entries(treeTicks.byType)) {
+    const share = (100 * (ticks - (before[type] || 0)) / hz / wall).toFixed(1);
+    console.log(`  ${type}: ${share} % of a core`);
+  }
   console.log(`CPU in play, all of Chromium's processes: ${(100 * cpu / wall).toFixed(1)} % of a` +
               ` core over ${wall.toFixed(1)} s`);
   await browser.close();
