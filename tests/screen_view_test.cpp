@@ -129,8 +129,8 @@ TEST(ScreenView, RedrawingAChangedRectangleGivesWhatAWholeRedrawWould) {
   const std::vector<ViewRect> changes = {
       {0, 0, 1, 1}, {639, 479, 1, 1}, {100, 37, 41, 16}, {311, 208, 29, 64}, {0, 464, 640, 16}};
   for (const Case c :
-       {Case{"3x window", 1920, 1440, 3, false}, Case{"fitted 1080p", 1920, 1080, 0, true},
-        Case{"fitted 1366 x 768", 1366, 768, 0, true}}) {
+       {Case{"1x window", 700, 500, 1, false}, Case{"3x window", 1920, 1440, 3, false},
+        Case{"fitted 1080p", 1920, 1080, 0, true}, Case{"fitted 1366 x 768", 1366, 768, 0, true}}) {
     SCOPED_TRACE(c.what);
     std::vector<Pixel> frame = RandomFrame(2);
     FrameScaler scaler;

@@ -103,6 +103,11 @@ ViewRect FrameScaler::Draw(const Pixel* frame, ViewRect r, Pixel* target, int pi
     for (int y = r.y; y < r.y + r.h; ++y) {
       const Pixel* from = frame + static_cast<std::size_t>(y) * kWindowWidth + r.x;
       Pixel* row = target + static_cast<std::size_t>(to_.y + y * n) * pitch + cover.x;
+      if (n == 1) {
+        // The window's own size: rows as they are (the first frame goes whole).
+        std::memcpy(row, from, sizeof(Pixel) * cover.w);
+        continue;
+      }
       Pixel* out = row;
       for (int x = 0; x < r.w; ++x) {
         const Pixel p = from[x];
