@@ -233,6 +233,7 @@ var Module = (() => {
     random: (x) => module._plontrik_test_random(x),
     now: () => module._plontrik_test_now(),
     ended: () => module._plontrik_test_ended() === 1,
+    held: (code) => module._plontrik_test_held(code) === 1,
   };
   window.plontrikFirstFrame = () => firstFrame;
   layout();

@@ -36,6 +36,13 @@ EMSCRIPTEN_KEEPALIVE double plontrik_test_now() {
   return host ? static_cast<double>(host->scheduler().Now()) : -1;
 }
 EMSCRIPTEN_KEEPALIVE int plontrik_test_ended() { return host && host->Ended() ? 1 : 0; }
+// Whether the game holds the key `code` down (its key slot), as plontrik-sim's dump says.
+EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
+  return game && code >= 0 && code < plontrik::kKeySlots &&
+                 game->keyHeld[static_cast<std::size_t>(code)]
+             ? 1
+             : 0;
+}
 // The page's setting, changed by the player while the game runs.
 EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
   if (host) host->SetPauseOnFocusLoss(on != 0);

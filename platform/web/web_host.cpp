@@ -18,6 +18,23 @@ EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToStrin
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
+// The game controllers with the browser's standard mapping, all as one: bit i is the game's
+// PadButton i (south, east, start, left, right, up, down), bit 7 the Back button. The left
+// stick counts as a direction past half its travel.
+EM_JS(int, plontrik_pad_bits, (), {
+  if (!navigator.getGamepads) return 0;
+  let bits = 0;
+  for (const p of navigator.getGamepads()) {
+    if (!p || !p.connected || p.mapping !== 'standard') continue;
+    const b = (i) => !!(p.buttons[i] && p.buttons[i].pressed);
+    const x = p.axes[0] || 0;
+    const y = p.axes[1] || 0;
+    const on = [b(0), b(1), b(9), b(14) || x < -0.5, b(15) || x > 0.5, b(12) || y < -0.5,
+                b(13) || y > 0.5, b(8)];
+    on.forEach((v, i) => { if (v) bits |= 1 << i; });
+  }
+  return bits;
+});
 // clang-format on
 
 namespace plontrik {
@@ -111,6 +128,7 @@ void WebHost::Advance(std::int64_t ms) {
 }
 
 void WebHost::Step(std::int64_t now) {
+  PollPads();
   // A hidden tab gets no animation frames: when it shows again the timers skip what they
   // missed, as the window's do after a stall. Virtual time has no stalls: a test's long wait
   // runs every tick in it, as plontrik-sim's does.
@@ -193,10 +211,55 @@ bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
   if (ProgramKey(type, e)) return true;
   const int code = static_cast<int>(e.keyCode);
   if (code <= 0 || code > 0x7FFF) return false;
-  PlayerKey(static_cast<std::int16_t>(code), down, e.repeat);
+  SourceKey(true, static_cast<std::int16_t>(code), down, e.repeat);
   // A pause shows at once, not at the next animation frame (which a test's page never has).
   if (IsPauseKey(static_cast<std::int16_t>(code))) Present(false);
   return Scrolls(code);
+}
+
+void WebHost::SourceKey(bool keyboard, std::int16_t code, bool down, bool repeat) {
+  if (IsPauseKey(code)) {
+    PlayerKey(code, down, repeat);
+    return;
+  }
+  const bool by_keyboard = keyboard_held_.count(code) > 0;
+  const int by_pads = pad_held_.count(code) ? pad_held_[code] : 0;
+  if (keyboard) {
+    if (down) keyboard_held_.insert(code);
+    if (!down && !keyboard_held_.erase(code)) return;  // its press was let go for the player
+    if (by_pads == 0) PlayerKey(code, down, repeat);
+    return;
+  }
+  const int now = std::max(by_pads + (down ? 1 : -1), 0);
+  if (now == 0) {
+    pad_held_.erase(code);
+  } else {
+    pad_held_[code] = now;
+  }
+  if (!by_keyboard && (by_pads == 0) != (now == 0)) PlayerKey(code, down, false);
+}
+
+void WebHost::PollPads() {
+  if (!client_) return;
+  const int bits = plontrik_pad_bits();
+  const int changed = bits ^ pad_bits_;
+  pad_bits_ = bits;
+  for (int i = 0; i < static_cast<int>(pad_keys_.size()); ++i) {
+    if (!(changed & (1 << i))) continue;
+    std::int16_t& key = pad_keys_[static_cast<std::size_t>(i)];
+    if (bits & (1 << i)) {
+      // What the button means on the screen shown now.
+      key = client_->ButtonKey(static_cast<PadButton>(i)).value_or(0);
+      if (key) SourceKey(false, key, true, false);
+    } else if (key) {
+      SourceKey(false, key, false, false);
+      key = 0;
+    }
+  }
+  if ((changed & bits & (1 << 7)) != 0) {
+    TogglePause();
+    Present(false);
+  }
 }
 
 void WebHost::PlayerKey(std::int16_t code, bool down, bool repeat) {
@@ -252,6 +315,11 @@ void WebHost::ReleaseAllKeys(bool for_pause) {
   }
   program_keys_.clear();
   pause_keys_.Forget();
+  // Every source forgets what it held; a controller's button still down is pressed again to
+  // count.
+  keyboard_held_.clear();
+  pad_held_.clear();
+  pad_keys_.fill(0);
 }
 
 }  // namespace plontrik

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ class WebHost : public Host {
   // the game around it.
   void PlayerKey(std::int16_t code, bool down, bool repeat);
   void TogglePause();
+  // Reads the game controllers (the browser's Gamepad API has no events for buttons): a
+  // button or direction that went down or up since the last look.
+  void PollPads();
+  // A key code from one source (the keyboard, a controller); a code held by several sources
+  // goes down with the first and up, as a press, with the last.
+  void SourceKey(bool keyboard, std::int16_t code, bool down, bool repeat);
 
   bool virtual_time_;
   WindowClient* client_ = nullptr;
@@ -84,6 +92,13 @@ class WebHost : public Host {
   std::set<std::int16_t> down_;
   std::set<int> program_keys_;
   PauseKeys pause_keys_;
+  // The keys the keyboard holds, and how many controller inputs hold each code.
+  std::set<std::int16_t> keyboard_held_;
+  std::map<std::int16_t, int> pad_held_;
+  // The controllers' inputs down at the last look (bit i: PadButton i; bit 7: Back), and the
+  // key each one pressed (0: none, or forgotten at a focus loss).
+  int pad_bits_ = 0;
+  std::array<std::int16_t, 7> pad_keys_{};
   bool pause_on_focus_loss_ = true;
   bool pause_shown_ = false;
   double paused_at_ms_ = 0;

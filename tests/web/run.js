@@ -289,3 +289,75 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
        assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
        await page.close();
      });
+
+test('a game controller through the Gamepad API: the panels, walking with the keyboard as one ' +
+     'key, Back pauses', async () => {
+  const shots = simulate('shift.script');
+  await start();
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+  // A controller with the browser's standard mapping, whose buttons the test moves.
+  await page.evaluateOnNewDocument(() => {
+    const pad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  await page.goto(base + 'index.html?virtual=' + SEED);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  const pad = (button, pressed) => page.evaluate((b, p) => {
+    testPad.buttons[b].pressed = p;
+  }, button, pressed);
+  const stick = (x) => page.evaluate((v) => {
+    testPad.axes[0] = v;
+  }, x);
+  const advance = (ms) => page.evaluate((m) => plontrikTest.advance(m), ms);
+  const rightHeld = () => page.evaluate(() => plontrikTest.held(39));
+  const SOUTH = 0, BACK = 8, DOWN = 13;
+  for (const [button, shot] of [[SOUTH, '02-length.png'], [DOWN, '03-one-minute.png'],
+                                [SOUTH, '04-controls.png']]) {
+    await pad(button, true);
+    await advance(10);
+    await pad(button, false);
+    await advance(10);
+    assert.strictEqual(differences(await canvasPixels(page), readPng(path.join(shots, shot))), '',
+                       shot);
+  }
+  await pad(SOUTH, true);
+  await advance(10);
+  await pad(SOUTH, false);
+  await advance(10);
+  // In the yard the stick and the Right key are one key: it comes up with the last of them.
+  await stick(1);
+  await advance(10);
+  await page.keyboard.down('ArrowRight');
+  assert.ok(await rightHeld(), 'walks');
+  await page.keyboard.up('ArrowRight');
+  await advance(10);
+  assert.ok(await rightHeld(), 'walks on while the stick holds Right');
+  await stick(0);
+  await advance(10);
+  assert.ok(!(await rightHeld()), 'stands once both let go');
+  // The other way round: the stick first, the key last.
+  await page.keyboard.down('ArrowRight');
+  await stick(1);
+  await advance(10);
+  await stick(0);
+  await advance(10);
+  assert.ok(await rightHeld(), 'walks on while the key holds Right');
+  await page.keyboard.up('ArrowRight');
+  assert.ok(!(await rightHeld()), 'stands once both let go');
+  // Back pauses and resumes.
+  const t = await page.evaluate(() => plontrikTest.now());
+  await pad(BACK, true);
+  await advance(10);
+  await pad(BACK, false);
+  await advance(1000);
+  assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t, 'paused');
+  await pad(BACK, true);
+  await advance(10);
+  assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t + 10, 'resumed');
+  assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
+  await page.close();
+});
