@@ -66,6 +66,8 @@ async function start() {
     base = 'http://127.0.0.1:' + server.address().port + '/';
     browser = await puppeteer.launch({
       executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
+      // A machine busy with builds can take long to start a browser.
+      timeout: 120000,
       headless: true,
       // Root (CI containers) cannot have Chromium's sandbox.
       args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
