@@ -13,10 +13,9 @@ void HeadlessHost::PlayCue(std::string_view game_path) {
 void HeadlessHost::Randomize() { random().Randomize(scheduler().Now()); }
 
 void HeadlessHost::Advance(std::int64_t ms) {
-  if (Paused()) {
-    paused_ms_ += ms;
-    return;
-  }
+  // Paused, the scheduler runs nothing and its clock stands, as under the window's loop; only
+  // the host's clock moves on.
+  if (Paused()) paused_ms_ += ms;
   scheduler().RunUntil(scheduler().Now() + ms, [this] { return Ended(); });
 }
 
