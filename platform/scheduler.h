@@ -63,7 +63,8 @@ class Scheduler {
   std::optional<std::int64_t> NextDue() const;
 
   // Runs, one at a time, every tick due at or before `until`; stops early, before a tick,
-  // when `stop` says so. Afterwards Now() is `until` unless it stopped early.
+  // when `stop` says so. Afterwards Now() is `until` unless it stopped early. Paused, it runs
+  // nothing and Now() stands.
   void RunUntil(std::int64_t until, const std::function<bool()>& stop = {});
 
   // After a stall (a suspended machine, a debugger), every timer that is more than `limit`
