@@ -1,7 +1,7 @@
 'use strict';
 // The page around the game (platform/web/ is the game's side): it fetches the run-time files
-// beside the page while the game's module loads, has the browser decode the item pictures,
-// unpack the design pictures and load the label font, and starts the game only when all of it
+// beside the page while the game's module loads, has the browser decode the item pictures
+// and the design pictures and load the label font, and starts the game only when all of it
 // is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
 // scale, the sounds and the page's two settings, kept in localStorage and nowhere else.
 //
@@ -78,13 +78,59 @@ var Module = (() => {
                   : {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status},
       (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
 
-  const unpack = (bytes) => {
-    // gzip, unless a server already took the compression off on the way.
-    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return Promise.resolve(bytes);
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer().then((b) => new Uint8Array(b));
+  // The design pictures come as PNG files behind an index (design.bin: lines "NAME SIZE", an
+  // empty line, the files): the browser decodes PNGs natively and off this thread. The game
+  // reads them as the native build embeds them (/design.pack): per picture its name and a
+  // newline, width and height as 32-bit words, then its pixels as 0x00RRGGBB words.
+  const unpackDesign = async (bytes) => {
+    let head = 0;
+    while (head + 1 < bytes.length && !(bytes[head] === 10 && bytes[head + 1] === 10)) ++head;
+    if (head + 1 >= bytes.length) throw new Error('no index');
+    const big = new DataView(bytes.buffer, bytes.byteOffset);
+    let at = head + 2, size = 0;
+    const entries = new TextDecoder().decode(bytes.subarray(0, head)).split('\n').map((line) => {
+      const [name, length] = line.split(' ');
+      const e = {name, at, length: Number(length), w: 0, h: 0, pixels: 0};
+      if (!name || !(e.length >= 33) || at + e.length > bytes.length) {
+        throw new Error('a broken index line: ' + line);
+      }
+      // The PNG's own width and height (IHDR), so the pack is laid out before any decoding.
+      e.w = big.getUint32(at + 16);
+      e.h = big.getUint32(at + 20);
+      at += e.length;
+      size += name.length + 1 + 8 + e.w * e.h * 4;
+      return e;
+    });
+    const pack = new Uint8Array(size);
+    const words = new DataView(pack.buffer);
+    let to = 0;
+    for (const e of entries) {
+      for (let i = 0; i < e.name.length; ++i) pack[to++] = e.name.charCodeAt(i);
+      pack[to++] = 10;
+      words.setUint32(to, e.w, true);
+      words.setUint32(to + 4, e.h, true);
+      e.pixels = to + 8;
+      to = e.pixels + e.w * e.h * 4;
+    }
+    const all = new Blob([bytes]);
+    await Promise.all(entries.map(async (e) => {
+      const bitmap = await createImageBitmap(all.slice(e.at, e.at + e.length, 'image/png'),
+                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      if (bitmap.width !== e.w || bitmap.height !== e.h) throw new Error(e.name + ': its size');
+      const c = new OffscreenCanvas(e.w, e.h).getContext('2d', {willReadFrequently: true});
+      c.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      // R, G, B, A bytes to 0x00RRGGBB words.
+      const rgba = new Uint32Array(c.getImageData(0, 0, e.w, e.h).data.buffer);
+      for (let i = 0; i < rgba.length; ++i) {
+        const v = rgba[i];
+        rgba[i] = ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+      }
+      pack.set(new Uint8Array(rgba.buffer), e.pixels);
+    }));
+    return pack;
   };
-  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
+  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpackDesign(r.bytes).then(
       (bytes) => ({bytes}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.

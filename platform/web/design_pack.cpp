@@ -1,6 +1,6 @@
 // The design pictures of the web page. Built in, they would be five megabytes of pixels in the
-// module; the build packs them (platform/web/pack_design.cpp) and gzips the pack, the page's
-// loader has the browser unpack it into the module's file system as /design.pack before the
+// module; the page downloads them as PNGs (platform/web/pack_design.cpp), has the browser
+// decode them and lays their pixels out in the module's file system as /design.pack before the
 // game starts, and here it is read once and indexed by name.
 #include <algorithm>
 #include <cstring>
