@@ -1,6 +1,7 @@
 #pragma once
 // How the game starts in its window; the program and the start-up benchmark share it, so the
 // benchmark times exactly what a player waits for.
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -12,8 +13,10 @@
 namespace plontrik {
 
 // Plays until the game ends or the window is closed; the exit code: 0, or 1 when no window
-// could be opened.
-inline int PlayInWindow(SdlHost& host) {
+// could be opened. `play`, when given, runs the window in place of host.Run(window), with
+// whatever it puts between them (a recording, a replay).
+inline int PlayInWindow(SdlHost& host,
+                        const std::function<void(frmGame&, GameWindow&)>& play = {}) {
   host.Preload({"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"},
                {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
                 "\\img\\hardware\\obj_gfx.gif"},
@@ -30,7 +33,11 @@ inline int PlayInWindow(SdlHost& host) {
   const std::unique_ptr<frmGame> game = setting_up.get();
   if (!open) return 1;
   GameWindow window(*game);
-  host.Run(window);
+  if (play) {
+    play(*game, window);
+  } else {
+    host.Run(window);
+  }
   return 0;
 }
 

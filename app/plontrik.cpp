@@ -1,22 +1,31 @@
 // The game in a real window.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/play_in_window.h"
+#include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/printable.h"
+#include "platform/recording.h"
 #include "platform/sdl/screen_options.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/settings.h"
+#include "tools/plontrik-sim/replay.h"
+#include "tools/plontrik-sim/sim.h"
 
 namespace {
 
 constexpr const char* kHelp =
     "Usage: plontrik [--scale N] [--fullscreen | --window] [--fit]\n"
+    "                [--record FILE [--force]] [--replay FILE]\n"
     "       plontrik --help | --version\n"
     "\n"
     "A keyboard arcade game in one window: catch the computer parts the van throws and\n"
@@ -29,6 +38,11 @@ constexpr const char* kHelp =
     "  --window      start in a window\n"
     "  --fit         in fullscreen, fill the screen's height instead of keeping whole-number\n"
     "                pixel blocks\n"
+    "  --record FILE write the session into FILE as it goes, as a plontrik-sim script that\n"
+    "                plays it again exactly; an existing FILE only with --force\n"
+    "  --force       let --record write over an existing FILE\n"
+    "  --replay FILE play a recording back, at its own pace, from the title; your keys count\n"
+    "                again once it has ended, and the game goes on from there\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "\n"
@@ -47,6 +61,63 @@ constexpr const char* kHelp =
     "Changes made with these last keys are kept in $XDG_CONFIG_HOME/plontrik/settings.ini\n"
     "(~/.config/plontrik/settings.ini when XDG_CONFIG_HOME is not set).\n";
 
+// Today in UTC, as a recording's first line gives it.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  char text[32] = "?";
+  if (gmtime_r(&now, &utc)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// Records and replays sessions in the window around the game: the order matters, since at
+// equal times the scheduler ticks its timers in the order they were attached (the game's,
+// the recorder's, the replay's).
+struct Session {
+  std::optional<std::string> record;
+  bool force = false;
+  std::optional<std::string> replay;
+  int record_fd = -1;
+  std::optional<plontrik::Recording> recording;
+
+  void Play(plontrik::SdlHost& host, plontrik::frmGame& game, plontrik::GameWindow& window) {
+    const auto state = [&host, &game] {
+      return plontrik::GameState(game, host.scheduler().Now(), host.Ended(), {});
+    };
+    std::unique_ptr<plontrik::Recorder> recorder;
+    plontrik::WindowClient* client = &window;
+    if (record_fd >= 0) {
+      recorder = std::make_unique<plontrik::Recorder>(
+          std::exchange(record_fd, -1),
+          std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + Today(), host.scheduler(),
+          host.random(), window,
+          [state](bool whole) { return plontrik::CheckLines(state(), whole); },
+          [this](const std::string& why) {
+            std::cerr << "plontrik: cannot write the recording '" << plontrik::Printable(*record)
+                      << "': " << why << "; the game goes on unrecorded" << std::endl;
+          });
+      client = recorder.get();
+    }
+    std::unique_ptr<plontrik::Replayer> replayer;
+    if (recording) {
+      replayer = std::make_unique<plontrik::Replayer>(
+          std::move(*recording), host.scheduler(), host.random(), *client, state,
+          [this](const std::string& where) {
+            std::cerr << "plontrik: the replay of '" << plontrik::Printable(*replay)
+                      << "' went apart from the recording at " << where << std::endl;
+          },
+          [&recorder] {
+            // A session recorded during a replay is the replayed one: it ends with it.
+            if (recorder) recorder->Finish();
+          });
+      replayer->Start();
+      client = replayer.get();
+    }
+    host.Run(*client);
+    if (recorder) recorder->Finish();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,16 +130,61 @@ int main(int argc, char** argv) {
     return 0;
   }
   plontrik::ScreenOptions options;
+  Session session;
   for (int i = 1; i < argc; ++i) {
     std::string error;
-    const int used =
+    const std::string_view arg = argv[i];
+    int used =
         plontrik::TakeScreenOption(argv[i], i + 1 < argc ? argv[i + 1] : nullptr, options, error);
+    if (used == 0 && (arg == "--record" || arg == "--replay")) {
+      auto& file = arg == "--record" ? session.record : session.replay;
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = std::string(arg) + " needs a file name";
+        used = -1;
+      } else if (file) {
+        error = std::string(arg) + " given twice";
+        used = -1;
+      } else {
+        file = argv[i + 1];
+        used = 2;
+      }
+    } else if (used == 0 && arg == "--force") {
+      session.force = true;
+      used = 1;
+    }
     if (used == 0) error = "unknown argument '" + plontrik::Printable(argv[i]) + "'";
     if (used <= 0) {
       std::cerr << "plontrik: " << error << " (try plontrik --help)" << std::endl;
       return 2;
     }
     i += used - 1;
+  }
+  if (session.force && !session.record) {
+    std::cerr << "plontrik: --force goes with --record FILE (try plontrik --help)" << std::endl;
+    return 2;
+  }
+  // Both files are looked at before the window opens: a bad one is the whole answer. The
+  // recording to replay is read first, so a bad one leaves no new, empty recording behind.
+  if (session.replay) {
+    plontrik::HeadlessHost shape_host({}, 1);
+    const plontrik::frmGame shape(shape_host);
+    std::string error;
+    session.recording =
+        plontrik::ReadRecording(*session.replay, plontrik::GameState(shape, 0, false, {}), error);
+    if (!session.recording) {
+      std::cerr << "plontrik: " << plontrik::Printable(*session.replay) << ": " << error
+                << std::endl;
+      return 2;
+    }
+  }
+  if (session.record) {
+    std::string error;
+    session.record_fd = plontrik::OpenRecordingFile(*session.record, session.force, error);
+    if (session.record_fd < 0) {
+      std::cerr << "plontrik: cannot write the recording '" << plontrik::Printable(*session.record)
+                << "': " << error << std::endl;
+      return 2;
+    }
   }
   try {
     // The settings file is read before the window opens (it says how large the window is) and
@@ -85,7 +201,13 @@ int main(int argc, char** argv) {
       plontrik::RecordViewChange(settings, change, now);
       if (file) plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr);
     });
-    return plontrik::PlayInWindow(host);
+    if (!session.record && !session.replay) return plontrik::PlayInWindow(host);
+    // A recording's ticks are the session's own: a stall stands time still instead of
+    // dropping the ticks it held up.
+    host.KeepEveryTick(true);
+    return plontrik::PlayInWindow(host, [&](plontrik::frmGame& game, plontrik::GameWindow& window) {
+      session.Play(host, game, window);
+    });
   } catch (const std::exception& e) {
     std::cerr << "plontrik: " << e.what() << std::endl;
     return 1;

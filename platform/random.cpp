@@ -19,14 +19,17 @@ void RandomSource::Randomize(std::int64_t clock) {
 }
 
 float RandomSource::Rnd() {
+  float x;
   if (!queued_.empty()) {
-    const float x = queued_.front();
+    x = queued_.front();
     queued_.pop_front();
-    return x;
+  } else {
+    state_ += kGolden;
+    // 24 bits: every value is exact in a float and strictly below 1.
+    x = static_cast<float>(Mix(state_) >> 40) * (1.0f / 16777216.0f);
   }
-  state_ += kGolden;
-  // 24 bits: every value is exact in a float and strictly below 1.
-  return static_cast<float>(Mix(state_) >> 40) * (1.0f / 16777216.0f);
+  if (observer_) observer_(x);
+  return x;
 }
 
 }  // namespace plontrik

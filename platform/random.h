@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace plontrik {
 
@@ -16,10 +18,13 @@ class RandomSource {
   float Rnd();
   // Makes a later Rnd() return x; several calls queue in order (scripted runs).
   void Queue(float x) { queued_.push_back(x); }
+  // Told every value Rnd() hands out, after it is drawn (a recording writes them down).
+  void Observe(std::function<void(float)> observer) { observer_ = std::move(observer); }
 
  private:
   std::uint64_t state_;
   std::deque<float> queued_;
+  std::function<void(float)> observer_;
 };
 
 }  // namespace plontrik

@@ -575,7 +575,13 @@ void SdlHost::Run(WindowClient& client) {
     }
     bool presented = false;
 
-    const std::int64_t now = ElapsedMs();
+    std::int64_t now = ElapsedMs();
+    const auto behind = Paused() ? std::nullopt : scheduler().NextDue();
+    if (keep_every_tick_ && behind && now - *behind > kBacklogLimitMs) {
+      // The clock goes on from the first tick held up, as after a pause.
+      start_ns_ += (now - *behind) * 1'000'000;
+      now = *behind;
+    }
     scheduler().DropBacklog(now, kBacklogLimitMs);
     scheduler().RunUntil(now, [this] { return Ended(); });
     if (Ended()) return;

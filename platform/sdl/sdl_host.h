@@ -66,6 +66,10 @@ class SdlHost : public Host {
   bool Paused() const { return scheduler().Paused(); }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+  // After a stall the timers skip the ticks they missed (each ticks once at the time reached);
+  // with this on, the stall is left out of the scheduler's clock instead, as a pause is, so
+  // every tick the game would have had comes, at its own time (recordings need them all).
+  void KeepEveryTick(bool on) { keep_every_tick_ = on; }
 
   // Opens the sound device, once; a machine without one plays silently, says so in one line,
   // and the sound library's own complaints stay quiet. Needs no window.
@@ -175,6 +179,7 @@ class SdlHost : public Host {
   WindowClient* client_ = nullptr;
   PauseKeys pause_keys_;
   bool pause_on_focus_loss_ = true;
+  bool keep_every_tick_ = false;
   // When the pause began on the steady clock.
   std::int64_t paused_at_ns_ = 0;
   // Whether the frame shown has the paused look.

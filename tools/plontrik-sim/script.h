@@ -1,6 +1,7 @@
 #pragma once
 // How a script reads as text, shared by plontrik-sim and its fuzzer, so both split a line alike.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,41 @@ struct Milliseconds {
 };
 // Plain decimal digits only; a number past kMaxLineMs, however many digits, is too large.
 Milliseconds ParseMilliseconds(std::string_view word);
+
+// A key by decimal 16-bit code or by name (Enter Space Left Up Right Down J N, any case).
+std::optional<std::int16_t> ParseKey(std::string_view word);
+
+// One script line, read and checked but not run: the runner and the window's replay share it,
+// so a line means the same to both and is refused by both in the same words.
+struct ScriptLine {
+  enum class Kind {
+    kNothing,
+    kDown,
+    kUp,
+    kTap,
+    kRelease,
+    kWait,
+    kUntil,
+    kRandom,
+    kExpect,
+    kDump,
+    kShot
+  };
+  Kind kind = Kind::kNothing;
+  std::int16_t key = 0;
+  // wait: the time to advance; until: the most time to advance.
+  std::int64_t ms = 0;
+  float random = 0;
+  // until and expect: the state's path and the value as written.
+  std::string path;
+  std::string value;
+  // shot: the file name.
+  std::string file;
+};
+// A line (its number counts for a byte-order mark on line 1): the command, or nothing with
+// `error` saying what is wrong (without the "line N: " in front). Comments (#) and empty lines
+// are kNothing.
+std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number, std::string& error);
 
 // Reads a script one line at a time from a file descriptor, so a script can be a file, a pipe
 // or a terminal and is run as it arrives. A read error is kept, not taken for the end.

@@ -63,20 +63,6 @@ Json TimerState(const Timer& t) {
 
 }  // namespace
 
-std::optional<std::int16_t> ParseKey(std::string_view word) {
-  static constexpr std::pair<std::string_view, std::int16_t> kNames[] = {
-      {"enter", vk::Enter}, {"space", vk::Space}, {"left", vk::Left}, {"up", vk::Up},
-      {"right", vk::Right}, {"down", vk::Down},   {"j", vk::J},       {"n", vk::N},
-  };
-  std::string lower(word);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const auto& [name, code] : kNames) {
-    if (lower == name) return code;
-  }
-  return ParseInt<std::int16_t>(word);
-}
-
 Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err)
     : host_(std::move(app_path), seed), out_(out), err_(err) {
   host_.SetWarningSink(
@@ -88,10 +74,14 @@ Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, 
 Sim::~Sim() = default;
 
 Json Sim::State() const {
-  const frmGame& g = *game_;
+  return GameState(*game_, host_.Now(), host_.Ended(), host_.PeekSounds());
+}
+
+Json GameState(const frmGame& g, std::int64_t t, bool ended,
+               const std::vector<std::string>& sounds_started) {
   Json s = Json::Object();
-  s.Add("t", Json::Number(static_cast<double>(host_.Now())));
-  s.Add("ended", Json::Bool(host_.Ended()));
+  s.Add("t", Json::Number(static_cast<double>(t)));
+  s.Add("ended", Json::Bool(ended));
   s.Add("keyHeld", Keys(g.keyHeld));
   s.Add("keyPressed", Keys(g.keyPressed));
   s.Add("itemCaught", Json::Bool(g.itemCaught));
@@ -143,7 +133,7 @@ Json Sim::State() const {
   s.Add("timers", std::move(timers));
 
   Json sounds = Json::Array();
-  for (const auto& path : host_.PeekSounds()) {
+  for (const auto& path : sounds_started) {
     sounds.array.push_back(Json::String(path));
   }
   s.Add("sounds", std::move(sounds));
@@ -160,122 +150,104 @@ int Sim::Lost(int number, const std::string& what) {
   return kFailed;
 }
 
+std::optional<std::string> ExpectDiffers(const Json& state, const std::string& path,
+                                         const std::string& value) {
+  const Json* now = state.Find(path);
+  if (!now) return "no such path";
+  const Json want = ParseJson(value).value_or(Json::String(value));
+  if (*now == want) return std::nullopt;
+  return now->Dump();
+}
+
 std::optional<int> Sim::RunLine(std::string_view text, int number) {
-  // Editors on some systems start a UTF-8 file with a byte-order mark.
-  if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  Line line{text, Words(text), number};
-  if (line.words.empty() || line.words[0][0] == '#') return std::nullopt;
-  static constexpr std::pair<std::string_view, Command> kCommands[] = {
-      {"down", &Sim::Key},    {"up", &Sim::Key},        {"tap", &Sim::Key},   {"wait", &Sim::Wait},
-      {"until", &Sim::Until}, {"random", &Sim::Random}, {"dump", &Sim::Dump}, {"shot", &Sim::Shot},
-  };
-  for (const auto& [name, command] : kCommands) {
-    if (line.words[0] == name) return (this->*command)(line);
-  }
-  return Bad(number, "unknown command '" + Printable(line.words[0]) + "'");
-}
-
-std::optional<std::int64_t> Sim::Ms(const Line& line, std::string_view word) {
-  const std::string cmd(line.words[0]);
-  const Milliseconds m = ParseMilliseconds(word);
-  switch (m.status) {
-    case Milliseconds::Status::kOk:
-      return m.ms;
-    case Milliseconds::Status::kTooLarge:
-      Bad(line.number, cmd + ": " + Printable(word) + " ms is too large; a line may take at most " +
-                           std::to_string(kMaxLineMs) + " ms (24 hours)");
+  std::string error;
+  const std::optional<ScriptLine> line = ParseScriptLine(text, number, error);
+  if (!line) return Bad(number, error);
+  using Kind = ScriptLine::Kind;
+  switch (line->kind) {
+    case Kind::kNothing:
       return std::nullopt;
-    case Milliseconds::Status::kNotANumber:
-      break;
+    case Kind::kDown:
+    case Kind::kUp:
+    case Kind::kTap:
+    case Kind::kRelease:
+      return Key(*line);
+    case Kind::kWait:
+      if (!host_.Ended()) host_.Advance(line->ms);
+      return std::nullopt;
+    case Kind::kRandom:
+      if (!host_.Ended()) host_.random().Queue(line->random);
+      return std::nullopt;
+    case Kind::kUntil:
+      return Until(*line, number);
+    case Kind::kExpect:
+      return Expect(*line, number);
+    case Kind::kDump:
+      return Dump(number);
+    case Kind::kShot:
+      return Shot(*line, number);
   }
-  Bad(line.number, cmd == "wait" ? "wait takes a number of milliseconds"
-                                 : cmd + " needs a number of milliseconds last");
   return std::nullopt;
 }
 
-std::optional<int> Sim::Key(const Line& line) {
-  const std::string_view cmd = line.words[0];
-  if (line.args() != 1) return Bad(line.number, std::string(cmd) + " takes one key");
-  const auto key = ParseKey(line.words[1]);
-  if (!key) return Bad(line.number, "not a key: '" + Printable(line.words[1]) + "'");
+std::optional<int> Sim::Key(const ScriptLine& line) {
   if (host_.Ended()) return std::nullopt;
-  if (cmd != "up") game_->Form_KeyDown(*key, 0);
-  if (cmd != "down") game_->Form_KeyUp(*key, 0);
-  return std::nullopt;
-}
-
-std::optional<int> Sim::Wait(const Line& line) {
-  if (line.args() != 1) return Bad(line.number, "wait takes a number of milliseconds");
-  const auto ms = Ms(line, line.words[1]);
-  if (!ms) return kBadInput;
-  if (!host_.Ended()) host_.Advance(*ms);
-  return std::nullopt;
-}
-
-std::optional<int> Sim::Random(const Line& line) {
-  double x = -1;
-  if (line.args() == 1) {
-    const std::string text(line.words[1]);
-    std::istringstream in(text);
-    in >> x;
-    if (!in || !in.eof()) x = -1;
+  using Kind = ScriptLine::Kind;
+  if (line.kind == Kind::kRelease) {
+    game_->ReleaseKey(line.key);
+    return std::nullopt;
   }
-  const float f = static_cast<float>(x);
-  if (!(x >= 0 && f < 1.0f)) {
-    return Bad(line.number, "random takes a number from 0 up to (not including) 1");
-  }
-  if (!host_.Ended()) host_.random().Queue(f);
+  if (line.kind != Kind::kUp) game_->Form_KeyDown(line.key, 0);
+  if (line.kind != Kind::kDown) game_->Form_KeyUp(line.key, 0);
   return std::nullopt;
 }
 
-std::optional<int> Sim::Dump(const Line& line) {
-  if (line.args() != 0) return Bad(line.number, "dump takes no argument");
+std::optional<int> Sim::Expect(const ScriptLine& line, int number) {
+  const auto differs = ExpectDiffers(State(), line.path, line.value);
+  if (!differs) return std::nullopt;
+  if (*differs == "no such path") {
+    return Bad(number, "no such path in the state: '" + Printable(line.path) + "'");
+  }
+  err_ << "line " << number << ": expect " << Printable(line.path) << ": got "
+       << Printable(*differs) << ", want " << Printable(line.value) << std::endl;
+  return kFailed;
+}
+
+std::optional<int> Sim::Dump(int number) {
   Json state = State();
   host_.TakeSounds();
   errno = 0;
   out_ << state.Dump() << std::endl;
-  if (!out_) return Lost(line.number, "cannot write the state: " + Reason(errno));
+  if (!out_) return Lost(number, "cannot write the state: " + Reason(errno));
   return std::nullopt;
 }
 
-std::optional<int> Sim::Shot(const Line& line) {
-  const std::string_view name = AfterFirstWord(line.text);
-  if (name.empty()) return Bad(line.number, "shot takes a file name");
-  const std::filesystem::path file{std::string(name)};
+std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
+  const std::string& name = line.file;
+  const std::filesystem::path file{name};
   std::error_code ec;
   if (script_file_ && std::filesystem::equivalent(*script_file_, file, ec)) {
-    return Bad(line.number, "shot would write over the script '" + Printable(name) + "'");
+    return Bad(number, "shot would write over the script '" + Printable(name) + "'");
   }
   if (host_.Ended()) return std::nullopt;
   if (!text_) text_ = std::make_unique<TtfText>();
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
   if (std::string why; !WritePng(file, image, kWindowWidth, kWindowHeight, &why)) {
-    return Lost(line.number, "cannot write '" + Printable(name) + "': " + why);
+    return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }
   return std::nullopt;
 }
 
-std::optional<int> Sim::Until(const Line& line) {
-  // until PATH VALUE MAX_MS, where VALUE is everything between PATH and MAX_MS.
-  if (line.args() < 3) {
-    return Bad(line.number, "until takes a path, a value and a number of milliseconds");
-  }
-  const auto max_ms = Ms(line, line.words.back());
-  if (!max_ms) return kBadInput;
-  const std::string path(line.words[1]);
-  const auto offset = [&](std::string_view word) {
-    return static_cast<std::size_t>(word.data() - line.text.data());
-  };
-  std::string_view raw =
-      line.text.substr(offset(line.words[2]), offset(line.words.back()) - offset(line.words[2]));
-  while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back()))) raw.remove_suffix(1);
-  const Json want = ParseJson(raw).value_or(Json::String(std::string(raw)));
+std::optional<int> Sim::Until(const ScriptLine& line, int number) {
+  const std::string& path = line.path;
+  const std::string& raw = line.value;
+  const Json want = ParseJson(raw).value_or(Json::String(raw));
   if (!State().Find(path)) {
-    return Bad(line.number, "no such path in the state: '" + Printable(path) + "'");
+    return Bad(number, "no such path in the state: '" + Printable(path) + "'");
   }
   if (host_.Ended()) return std::nullopt;
-  const std::int64_t deadline = host_.Now() + *max_ms;
+  const std::int64_t deadline = host_.Now() + line.ms;
   for (;;) {
     // Kept in a local: Find points into the state, which must outlive the comparison.
     const Json state = State();
@@ -294,8 +266,8 @@ std::optional<int> Sim::Until(const Line& line) {
     }
     host_.Advance(std::max<std::int64_t>(next - host_.Now(), 1));
   }
-  err_ << "line " << line.number << ": " << Printable(path) << " did not become " << Printable(raw)
-       << " within " << *max_ms << " ms" << std::endl;
+  err_ << "line " << number << ": " << Printable(path) << " did not become " << Printable(raw)
+       << " within " << line.ms << " ms" << std::endl;
   return kFailed;
 }
 
@@ -305,9 +277,9 @@ int Sim::Run(ScriptReader& script, std::string_view name) {
   while (script.Next(line)) {
     ++number;
     if (host_.Ended()) {
-      // After End only dump still answers.
+      // After End only dump and expect still answer: the state stays as the end left it.
       const auto words = Words(line);
-      if (words.empty() || words[0] != "dump") continue;
+      if (words.empty() || (words[0] != "dump" && words[0] != "expect")) continue;
     }
     if (auto code = RunLine(line, number)) return *code;
   }

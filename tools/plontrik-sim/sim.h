@@ -47,25 +47,12 @@ class Sim {
   const HeadlessHost& host() const { return host_; }
 
  private:
-  // One line as the commands see it.
-  struct Line {
-    std::string_view text;
-    std::vector<std::string_view> words;
-    int number = 0;
-    std::size_t args() const { return words.size() - 1; }
-  };
-  // A command of the script language: a new one is a row in RunLine's table and a member here.
-  using Command = std::optional<int> (Sim::*)(const Line&);
-  std::optional<int> Key(const Line& line);
-  std::optional<int> Wait(const Line& line);
-  std::optional<int> Until(const Line& line);
-  std::optional<int> Random(const Line& line);
-  std::optional<int> Dump(const Line& line);
-  std::optional<int> Shot(const Line& line);
+  std::optional<int> Key(const ScriptLine& line);
+  std::optional<int> Until(const ScriptLine& line, int number);
+  std::optional<int> Expect(const ScriptLine& line, int number);
+  std::optional<int> Dump(int number);
+  std::optional<int> Shot(const ScriptLine& line, int number);
 
-  // A number of milliseconds for the line's command; nothing, after saying why, when the
-  // word is not one.
-  std::optional<std::int64_t> Ms(const Line& line, std::string_view word);
   int Bad(int number, const std::string& what);
   int Lost(int number, const std::string& what);
 
@@ -77,7 +64,14 @@ class Sim {
   std::optional<std::filesystem::path> script_file_;
 };
 
-// A key by decimal 16-bit code or by name (Enter Space Left Up Right Down J N, any case).
-std::optional<std::int16_t> ParseKey(std::string_view word);
+// The state as `dump` prints it: the game's, at virtual time `t`, with the cues listed.
+Json GameState(const frmGame& game, std::int64_t t, bool ended,
+               const std::vector<std::string>& sounds);
+
+// What an `expect` line finds: nothing when the state's `path` equals `value` (as `until`
+// compares: JSON, or else the text itself), else what it holds instead, as JSON; "no such
+// path" when the state has none.
+std::optional<std::string> ExpectDiffers(const Json& state, const std::string& path,
+                                         const std::string& value);
 
 }  // namespace plontrik

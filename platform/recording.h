@@ -1,0 +1,84 @@
+#pragma once
+// Recordings: a session in any host written down as a plontrik-sim script that plays it again,
+// tick for tick. Everything here is on the scheduler's clock, so the pause (time standing
+// still) needs no line of its own.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "platform/window_client.h"
+
+namespace plontrik {
+
+// Opens `file` to write a recording into: a file that exists is refused unless `force`.
+// The descriptor, or -1 with `error` saying why in a few words.
+int OpenRecordingFile(const std::filesystem::path& file, bool force, std::string& error);
+
+// A float as text that reads back (through a double, as plontrik-sim reads it) as the same
+// float, bit for bit.
+std::string FloatText(float x);
+
+// Stands between a host and the game's window: forwards every key and writes it down, with
+// the waits between them and every random value the game draws, and checks of the game's
+// state every second of game time and at the end.
+class Recorder : public WindowClient {
+ public:
+  // Path and value (as JSON) of each check line; `whole` asks for the end's whole set.
+  using CheckLines = std::function<std::vector<std::pair<std::string, std::string>>(bool whole)>;
+  // Writes into `fd` (and closes it); the first line is `first_line` as a comment. Attach it
+  // after the game's timers are attached: its checks then come after the game's ticks of the
+  // same millisecond, where a script's `wait` ends. `on_error` hears once of a failed write;
+  // the recording stops there, the game goes on.
+  Recorder(int fd, const std::string& first_line, Scheduler& scheduler, RandomSource& random,
+           WindowClient& game, CheckLines checks, std::function<void(const std::string&)> on_error);
+  ~Recorder() override;
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // The session ends here: the whole state's checks, and nothing is written after them.
+  void Finish();
+  bool Finished() const { return fd_ < 0; }
+
+  void KeyDown(std::int16_t code) override {
+    Key("down", code, [&] { game_.KeyDown(code); });
+  }
+  void KeyUp(std::int16_t code) override {
+    Key("up", code, [&] { game_.KeyUp(code); });
+  }
+  void KeyRelease(std::int16_t code) override {
+    Key("release", code, [&] { game_.KeyRelease(code); });
+  }
+  void Layers(WindowLayers& into) const override { game_.Layers(into); }
+  bool WaitsForKey() const override { return game_.WaitsForKey(); }
+  bool PausesOnFocusLoss() const override { return game_.PausesOnFocusLoss(); }
+  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
+    return game_.ButtonKey(button);
+  }
+
+ private:
+  void Key(const char* what, std::int16_t code, const std::function<void()>& forward);
+  void Drawn(float x);
+  void Checks(bool whole);
+  // Writes `wait` lines until the script has reached `t`.
+  void WaitUntil(std::int64_t t);
+  void Write(const std::string& line);
+
+  int fd_;
+  Scheduler& scheduler_;
+  RandomSource& random_;
+  WindowClient& game_;
+  CheckLines checks_;
+  std::function<void(const std::string&)> on_error_;
+  Timer every_second_{1000, true};
+  // The virtual time the written waits have reached.
+  std::int64_t written_ = 0;
+  // A key handler is running: a value drawn now is drawn at the key's moment, not in a tick.
+  bool in_key_ = false;
+};
+
+}  // namespace plontrik

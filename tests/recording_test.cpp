@@ -1,0 +1,342 @@
+// Recordings: a session written down as it is played, run again by plontrik-sim and replayed
+// through a host's scheduler, with every check holding.
+#include "platform/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game_window.h"
+#include "platform/key_codes.h"
+#include "program.h"
+#include "temp_tree.h"
+#include "tools/plontrik-sim/replay.h"
+#include "tools/plontrik-sim/sim.h"
+
+namespace plontrik {
+namespace {
+
+using testing::TempTree;
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A game on the headless host with a recorder between it and the keys, as the window has.
+struct RecordedGame {
+  RecordedGame(std::uint64_t seed, const std::filesystem::path& file)
+      : sim(seed, PLONTRIK_BUILD_DIR, out, err), window(sim.game()) {
+    std::string error;
+    const int fd = OpenRecordingFile(file, false, error);
+    EXPECT_GE(fd, 0) << error;
+    recorder = std::make_unique<Recorder>(
+        fd, "plontrik test recording", sim.host().scheduler(), sim.host().random(), window,
+        [this](bool whole) { return CheckLines(sim.State(), whole); },
+        [](const std::string& why) { ADD_FAILURE() << "recording: " << why; });
+  }
+  void Tap(std::int16_t key) {
+    recorder->KeyDown(key);
+    recorder->KeyUp(key);
+  }
+  void Wait(std::int64_t ms) { sim.host().Advance(ms); }
+
+  std::ostringstream out, err;
+  Sim sim;
+  GameWindow window;
+  std::unique_ptr<Recorder> recorder;
+};
+
+// Plays as a restless player would: from the title into a one-minute shift, random walking
+// and letting go (so parts are caught, sorted and missed), a pause with the keys let go for
+// the player, the end of the shift, J, and a while of the second shift.
+void PlaySession(RecordedGame& g, std::int64_t play_ms) {
+  g.Tap(vk::Space);
+  g.Wait(30);
+  g.Tap(vk::Down);
+  g.Wait(20);
+  g.Tap(vk::Enter);
+  g.Wait(15);
+  g.Tap(vk::Space);
+  std::uint32_t x = 12345;
+  const auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  const std::int16_t keys[] = {vk::Left, vk::Right, vk::Space, vk::Left, vk::Right};
+  const std::int64_t end = g.sim.host().Now() + play_ms;
+  bool paused_once = false;
+  while (g.sim.host().Now() < end && !g.sim.host().Ended()) {
+    const std::int16_t key = keys[next() % 5];
+    if (next() % 2) {
+      g.recorder->KeyDown(key);
+    } else if (next() % 8 == 0) {
+      g.recorder->KeyRelease(key);
+    } else {
+      g.recorder->KeyUp(key);
+    }
+    g.Wait(1 + next() % 400);
+    if (!paused_once && g.sim.host().Now() > 20'000) {
+      // The pause is the host's: it lets go of the keys and time stands; no line says so.
+      paused_once = true;
+      g.recorder->KeyRelease(vk::Left);
+      g.recorder->KeyRelease(vk::Right);
+      g.sim.host().TogglePause();
+      g.Wait(5000);
+      g.sim.host().TogglePause();
+    }
+    if (g.sim.game().gameState == stShiftOver) {
+      g.Wait(500);
+      g.Tap(vk::J);
+      g.Wait(20);
+      g.Tap(vk::Enter);
+      g.Wait(20);
+      g.Tap(vk::Space);
+    }
+  }
+}
+
+int RunSim(const std::string& script, std::uint64_t seed, std::string* err = nullptr) {
+  std::ostringstream out, e;
+  Sim sim(seed, PLONTRIK_BUILD_DIR, out, e);
+  std::istringstream in(script);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (auto code = sim.RunLine(line, ++number)) {
+      if (err) *err = e.str();
+      return *code;
+    }
+  }
+  return Sim::kDone;
+}
+
+TEST(Recording, ASessionRunsAgainInTheSimWithEveryCheckHolding) {
+  TempTree tree("recording-session");
+  const auto file = tree.root() / "session.plontrik";
+  {
+    RecordedGame g(7, file);
+    PlaySession(g, 130'000);
+    // The session went through a whole shift into a second one.
+    EXPECT_EQ(g.sim.game().gameState, stPlaying);
+    g.recorder->Finish();
+  }
+  const std::string text = ReadAll(file);
+  const auto lines = SplitLines(text);
+  ASSERT_GT(lines.size(), 100u);
+  EXPECT_EQ(lines[0], "# plontrik test recording");
+  int expects = 0, randoms = 0, releases = 0;
+  for (const auto& l : lines) {
+    expects += l.starts_with("expect ");
+    randoms += l.starts_with("random ");
+    releases += l.starts_with("release ");
+  }
+  // Four checks a second over more than 130 s of game time, and the end's nine.
+  EXPECT_GE(expects, 4 * 130 + 9);
+  EXPECT_GT(randoms, 20);
+  EXPECT_GT(releases, 2);
+  EXPECT_EQ(lines.back().substr(0, 22), "expect lblTid.Caption ");
+  // Another seed: every value the game drew comes from the recording.
+  std::string err;
+  EXPECT_EQ(RunSim(text, 99, &err), Sim::kDone) << err;
+
+  // Values drawn differently show at the first check after them.
+  std::string changed;
+  for (const auto& l : lines) changed += (l.starts_with("random ") ? "random 0" : l) + "\n";
+  EXPECT_EQ(RunSim(changed, 99, &err), Sim::kFailed);
+  EXPECT_NE(err.find(": expect "), std::string::npos) << err;
+  EXPECT_NE(err.find(", want "), std::string::npos) << err;
+}
+
+TEST(Recording, ACutRecordingRunsUpToItsLastLine) {
+  TempTree tree("recording-cut");
+  const auto file = tree.root() / "cut.plontrik";
+  {
+    RecordedGame g(3, file);
+    PlaySession(g, 6'000);
+    // No Finish: the program was killed.
+  }
+  const auto lines = SplitLines(ReadAll(file));
+  ASSERT_GT(lines.size(), 30u);
+  std::string prefix;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    prefix += lines[n] + "\n";
+    std::string err;
+    ASSERT_EQ(RunSim(prefix, 5, &err), Sim::kDone) << "cut after line " << n + 1 << ": " << err;
+  }
+}
+
+TEST(Recording, AReplayThroughTheSchedulerRecordsTheSameLines) {
+  TempTree tree("recording-replay");
+  const auto a = tree.root() / "a.plontrik";
+  const auto b = tree.root() / "b.plontrik";
+  {
+    RecordedGame g(11, a);
+    PlaySession(g, 70'000);
+    g.recorder->Finish();
+  }
+  RecordedGame g(42, b);
+  std::string error;
+  auto recording = ReadRecording(a, g.sim.State(), error);
+  ASSERT_TRUE(recording) << error;
+  std::vector<std::string> apart;
+  bool ended = false;
+  Replayer replay(
+      std::move(*recording), g.sim.host().scheduler(), g.sim.host().random(), *g.recorder,
+      [&g] { return g.sim.State(); }, [&apart](const std::string& s) { apart.push_back(s); },
+      [&] {
+        ended = true;
+        g.recorder->Finish();
+      });
+  replay.Start();
+  // The player's keys count for nothing while it plays, nor their release after it.
+  replay.KeyDown(vk::Up);
+  for (int i = 0; i < 200 && !ended; ++i) g.Wait(1000);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(apart.empty()) << apart.front();
+  auto la = SplitLines(ReadAll(a));
+  auto lb = SplitLines(ReadAll(b));
+  ASSERT_FALSE(la.empty());
+  ASSERT_FALSE(lb.empty());
+  la.erase(la.begin());
+  lb.erase(lb.begin());
+  EXPECT_EQ(la, lb);
+  EXPECT_FALSE(g.sim.game().keyHeld[vk::Up]);
+  replay.KeyUp(vk::Up);
+  EXPECT_FALSE(g.sim.game().keyPressed[vk::Up]);
+  // Live from here: the player's keys reach the game.
+  replay.KeyDown(vk::Up);
+  EXPECT_TRUE(g.sim.game().keyHeld[vk::Up]);
+}
+
+TEST(Recording, AReplayThatGoesApartSaysWhereFirst) {
+  const std::string script =
+      "tap Space\nwait 10\nexpect gameState 1\nwait 10\nexpect gameState 7\nexpect score 9\n";
+  TempTree tree("recording-apart");
+  std::ofstream(tree.root() / "r") << script;
+  std::ostringstream out, err;
+  Sim sim(1, PLONTRIK_BUILD_DIR, out, err);
+  std::string error;
+  auto recording = ReadRecording(tree.root() / "r", sim.State(), error);
+  ASSERT_TRUE(recording) << error;
+  GameWindow window(sim.game());
+  std::vector<std::string> apart;
+  Replayer replay(
+      std::move(*recording), sim.host().scheduler(), sim.host().random(), window,
+      [&sim] { return sim.State(); }, [&apart](const std::string& s) { apart.push_back(s); }, {});
+  replay.Start();
+  sim.host().Advance(100);
+  EXPECT_FALSE(replay.Replaying());
+  ASSERT_EQ(apart.size(), 1u);
+  EXPECT_EQ(apart[0], "line 5: expect gameState: got 1, want 7");
+}
+
+TEST(Recording, FloatsReadBackBitForBit) {
+  // Every value the generator gives is k / 2^24; queued values can be any float below 1.
+  std::vector<float> values;
+  for (std::uint32_t k = 0; k < (1u << 24); k += 977) values.push_back(k / 16777216.0f);
+  std::uint32_t x = 2463534242u;
+  for (int i = 0; i < 200'000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    // Any bit pattern below 1.0f (0x3f800000): tiny, subnormal and just-below-1 values too.
+    const std::uint32_t bits = x % 0x3f800000u;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+  }
+  values.push_back(std::nextafter(1.0f, 0.0f));
+  for (float f : values) {
+    std::string error;
+    const auto line = ParseScriptLine("random " + FloatText(f), 2, error);
+    ASSERT_TRUE(line) << FloatText(f) << ": " << error;
+    std::uint32_t want, got;
+    std::memcpy(&want, &f, sizeof f);
+    std::memcpy(&got, &line->random, sizeof got);
+    ASSERT_EQ(got, want) << FloatText(f);
+  }
+}
+
+TEST(Recording, ReadingRefusesWhatARecordingCannotHold) {
+  TempTree tree("recording-read");
+  std::ostringstream out, err;
+  Sim sim(1, PLONTRIK_BUILD_DIR, out, err);
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"# fine\n\nwait 5\nwiat 5\n", "line 4: unknown command 'wiat'"},
+      {"down Left\nrelease\n", "line 2: release takes one key"},
+      {"expect gameState\n", "line 1: expect takes a path and a value"},
+      {"expect no.such 1\n", "line 1: no such path in the state: 'no.such'"},
+      {"wait 1\nuntil gameState 1 10\n", "line 2: until has no place in a recording"},
+      {"dump\n", "line 1: dump has no place"},
+      {"random 1.5\n", "line 1: random takes"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(tree.root() / "r", std::ios::trunc) << c.text;
+    std::string error;
+    EXPECT_FALSE(ReadRecording(tree.root() / "r", sim.State(), error)) << c.text;
+    EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(ReadRecording(tree.root() / "none", sim.State(), error));
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(Recording, TheProgramSaysWhatIsWrongBeforeAnyWindow) {
+  TempTree tree("recording-options");
+  const std::string game = PLONTRIK_GAME;
+  const std::string root = tree.root().string();
+  std::ofstream(tree.root() / "exists") << "keep\n";
+  std::ofstream(tree.root() / "bad") << "tap Space\nwait ten\n";
+  // No display: each of these must stop before a window is asked for.
+  const struct {
+    std::string args;
+    const char* error;
+  } cases[] = {
+      {"--record '" + root + "/exists'", "exists': it exists (--force writes over it)"},
+      {"--record '" + root + "/no/such/folder/x'", "No such file or directory"},
+      {"--record", "--record needs a file name"},
+      {"--replay '" + root + "/bad'", "/bad: line 2: wait takes a number of milliseconds"},
+      {"--replay '" + root + "/none'", "/none: No such file or directory"},
+      {"--force", "--force goes with --record"},
+      {"--replay '" + root + "/bad' --replay x", "--replay given twice"},
+  };
+  for (const auto& c : cases) {
+    const auto r = testing::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" + game + "' " + c.args,
+        tree.root() / "err");
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << " said " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(ReadAll(tree.root() / "exists"), "keep\n");
+  // A bad recording to replay leaves no new recording behind.
+  const auto r =
+      testing::RunCommand("'" + game + "' --replay '" + root + "/bad' --record '" + root + "/new'",
+                          tree.root() / "err");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_FALSE(std::filesystem::exists(tree.root() / "new"));
+}
+
+}  // namespace
+}  // namespace plontrik

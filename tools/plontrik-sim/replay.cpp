@@ -1,0 +1,165 @@
+#include "tools/plontrik-sim/replay.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printable.h"
+#include "tools/plontrik-sim/sim.h"
+
+namespace plontrik {
+
+std::optional<Recording> ReadRecording(const std::filesystem::path& file, const Json& state,
+                                       std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  ScriptReader reader(fd);
+  Recording recording;
+  std::string text;
+  int number = 0;
+  bool bad = false;
+  while (!bad && reader.Next(text)) {
+    ++number;
+    std::string why;
+    const auto line = ParseScriptLine(text, number, why);
+    using Kind = ScriptLine::Kind;
+    const Kind kind = line ? line->kind : Kind::kNothing;
+    if (kind == Kind::kUntil || kind == Kind::kDump || kind == Kind::kShot) {
+      why = Printable(Words(text)[0]) +
+            " has no place in a recording (down, up, tap, release, wait, random, expect)";
+    } else if (kind == Kind::kExpect && !state.Find(line->path)) {
+      why = "no such path in the state: '" + Printable(line->path) + "'";
+    }
+    if (!line || !why.empty()) {
+      error = "line " + std::to_string(number) + ": " + why;
+      bad = true;
+    } else if (kind != Kind::kNothing) {
+      recording.emplace_back(number, *line);
+    }
+  }
+  const int read_error = reader.error();
+  ::close(fd);
+  if (bad) return std::nullopt;
+  if (read_error != 0) {
+    error = std::strerror(read_error);
+    return std::nullopt;
+  }
+  return recording;
+}
+
+std::vector<std::pair<std::string, std::string>> CheckLines(const Json& state, bool whole) {
+  static constexpr const char* kEverySecond[] = {"gameState", "score", "workerX", "clockSeconds"};
+  static constexpr const char* kWhole[] = {"t",
+                                           "gameState",
+                                           "score",
+                                           "workerX",
+                                           "itemX",
+                                           "clockMinutes",
+                                           "clockSeconds",
+                                           "lblPoints.Caption",
+                                           "lblTid.Caption"};
+  std::vector<std::pair<std::string, std::string>> lines;
+  const auto add = [&](const char* path) {
+    if (const Json* value = state.Find(path)) lines.emplace_back(path, value->Dump());
+  };
+  if (whole) {
+    for (const char* path : kWhole) add(path);
+  } else {
+    for (const char* path : kEverySecond) add(path);
+  }
+  return lines;
+}
+
+Replayer::Replayer(Recording recording, Scheduler& scheduler, RandomSource& random,
+                   WindowClient& game, std::function<Json()> state,
+                   std::function<void(const std::string&)> apart, std::function<void()> ended)
+    : lines_(std::move(recording)),
+      scheduler_(scheduler),
+      random_(random),
+      game_(game),
+      state_(std::move(state)),
+      apart_(std::move(apart)),
+      ended_(std::move(ended)) {}
+
+void Replayer::Start() {
+  at_ = scheduler_.Now();
+  scheduler_.Attach(timer_, [this] { Step(); });
+  Step();
+}
+
+void Replayer::Step() {
+  using Kind = ScriptLine::Kind;
+  while (next_ < lines_.size()) {
+    const auto& [number, line] = lines_[next_++];
+    switch (line.kind) {
+      case Kind::kWait:
+        at_ += line.ms;
+        if (at_ > scheduler_.Now()) {
+          // The rest runs on the tick at that time, after the game's own ticks of it.
+          timer_.SetInterval(static_cast<int>(at_ - scheduler_.Now()));
+          timer_.SetEnabled(true);
+          return;
+        }
+        break;
+      case Kind::kDown:
+        game_.KeyDown(line.key);
+        break;
+      case Kind::kUp:
+        game_.KeyUp(line.key);
+        break;
+      case Kind::kTap:
+        game_.KeyDown(line.key);
+        game_.KeyUp(line.key);
+        break;
+      case Kind::kRelease:
+        game_.KeyRelease(line.key);
+        break;
+      case Kind::kRandom:
+        random_.Queue(line.random);
+        break;
+      case Kind::kExpect:
+        // Once apart, every later check would differ too: the first says where.
+        if (!went_apart_) {
+          if (const auto got = ExpectDiffers(state_(), line.path, line.value)) {
+            went_apart_ = true;
+            if (apart_) {
+              apart_("line " + std::to_string(number) + ": expect " + Printable(line.path) +
+                     ": got " + Printable(*got) + ", want " + Printable(line.value));
+            }
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  // Left attached: this may be the timer's own tick, and it ticks no more once off.
+  timer_.SetEnabled(false);
+  replaying_ = false;
+  if (ended_) ended_();
+}
+
+void Replayer::KeyDown(std::int16_t code) {
+  if (replaying_ || ignored_.count(code)) {
+    ignored_.insert(code);
+    return;
+  }
+  game_.KeyDown(code);
+}
+
+void Replayer::KeyUp(std::int16_t code) {
+  if (ignored_.erase(code) > 0 || replaying_) return;
+  game_.KeyUp(code);
+}
+
+void Replayer::KeyRelease(std::int16_t code) {
+  if (ignored_.erase(code) > 0 || replaying_) return;
+  game_.KeyRelease(code);
+}
+
+}  // namespace plontrik
