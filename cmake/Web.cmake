@@ -60,14 +60,18 @@ ExternalProject_Add(plontrik_web_tools
   BINARY_DIR "${CMAKE_BINARY_DIR}/web-tools"
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
+    "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif")
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
 add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
   COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${CMAKE_BINARY_DIR}/design.pack"
     "${site}/design.bin" ${design_pictures}
-  DEPENDS plontrik_web_tools ${design_pictures}
+  # The tool itself too: a change in how it packs repacks the pictures.
+  DEPENDS plontrik_web_tools "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
+    ${design_pictures}
   VERBATIM)
 
 # The page and the run-time files beside it, as the window has them beside the program.

@@ -80,8 +80,8 @@ var Module = (() => {
 
   // The design pictures come as PNG files behind an index (design.bin: lines "NAME SIZE", an
   // empty line, the files): the browser decodes PNGs natively and off this thread. The game
-  // reads them as the native build embeds them (/design.pack): per picture its name and a
-  // newline, width and height as 32-bit words, then its pixels as 0x00RRGGBB words.
+  // reads them as the native build embeds them (/design.pack): per picture its name, spaces and
+  // a newline, width and height as 32-bit words, then its pixels as 0x00RRGGBB words.
   const unpackDesign = async (bytes) => {
     let head = 0;
     while (head + 1 < bytes.length && !(bytes[head] === 10 && bytes[head + 1] === 10)) ++head;
@@ -98,7 +98,7 @@ var Module = (() => {
       e.w = big.getUint32(at + 16);
       e.h = big.getUint32(at + 20);
       at += e.length;
-      size += name.length + 1 + 8 + e.w * e.h * 4;
+      size = ((size + name.length + 1 + 3) & ~3) + 8 + e.w * e.h * 4;
       return e;
     });
     const pack = new Uint8Array(size);
@@ -106,6 +106,8 @@ var Module = (() => {
     let to = 0;
     for (const e of entries) {
       for (let i = 0; i < e.name.length; ++i) pack[to++] = e.name.charCodeAt(i);
+      // Spaces up to a 4-byte boundary: the game then takes the pixels where they lie.
+      while ((to + 1) % 4 !== 0) pack[to++] = 32;
       pack[to++] = 10;
       words.setUint32(to, e.w, true);
       words.setUint32(to + 4, e.h, true);
@@ -198,7 +200,7 @@ var Module = (() => {
             if (d.error) {
               console.error('plontrik: cannot load the design pictures (design.bin): ' + d.error);
             } else {
-              FS.writeFile('/design.pack', d.bytes);
+              module.plontrikDesign = d.bytes;  // the game takes it into its memory
             }
             PICTURES.forEach((path, i) => {
               const to = '/decoded/' + path;
@@ -280,6 +282,8 @@ var Module = (() => {
     now: () => module._plontrik_test_now(),
     ended: () => module._plontrik_test_ended() === 1,
     held: (code) => module._plontrik_test_held(code) === 1,
+    // The design pictures as the page laid them out for the game.
+    design: () => design.then((d) => d.bytes),
   };
   window.plontrikFirstFrame = () => firstFrame;
   layout();

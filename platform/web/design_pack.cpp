@@ -1,42 +1,67 @@
 // The design pictures of the web page. Built in, they would be five megabytes of pixels in the
 // module; the page downloads them as PNGs (platform/web/pack_design.cpp), has the browser
-// decode them and lays their pixels out in the module's file system as /design.pack before the
-// game starts, and here it is read once and indexed by name.
+// decode them and lays their pixels out as one pack, which it hands over before the game
+// starts; here it is taken once and indexed by name. The rule tests under node have no page:
+// they read the same pack from the file /design.pack.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/embedded.h"
+
+// clang-format off
+EM_JS(double, plontrik_design_size, (), {
+  return Module.plontrikDesign ? Module.plontrikDesign.length : 0;
+});
+// The page's copy goes once it is in the module's memory.
+EM_JS(void, plontrik_design_take, (std::uint8_t* to), {
+  HEAPU8.set(Module.plontrikDesign, to);
+  Module.plontrikDesign = null;
+});
+// clang-format on
 
 namespace plontrik {
 
 namespace {
 
 struct Pack {
-  std::vector<std::uint8_t> bytes;
+  // Not zero-filled first: five megabytes written twice held up the first frame.
+  std::unique_ptr<std::uint8_t[]> data;
+  std::span<const std::uint8_t> bytes;
   std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
 
   Pack() {
-    // Read in one piece: five megabytes byte by byte would hold up the first frame.
-    std::ifstream in("/design.pack", std::ios::binary | std::ios::ate);
-    const std::streamoff stored = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(stored, 0)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()))) {
-      bytes.clear();
+    if (const auto size = static_cast<std::size_t>(plontrik_design_size())) {
+      data.reset(new std::uint8_t[size]);
+      plontrik_design_take(data.get());
+      bytes = {data.get(), size};
+    } else {
+      std::ifstream in("/design.pack", std::ios::binary | std::ios::ate);
+      const std::streamoff stored = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+      const auto length = static_cast<std::size_t>(std::max<std::streamoff>(stored, 0));
+      data.reset(new std::uint8_t[length]);
+      in.seekg(0);
+      if (in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(length))) {
+        bytes = {data.get(), length};
+      }
     }
     std::size_t at = 0;
-    // Each picture: its name, a newline, its width and height as 32-bit words, its pixels.
+    // Each picture: its name, spaces, a newline, its width and height as 32-bit words, its
+    // pixels.
     while (at < bytes.size()) {
       const auto* begin = bytes.data() + at;
       const auto* nl =
           static_cast<const std::uint8_t*>(std::memchr(begin, '\n', bytes.size() - at));
       if (!nl) break;
-      const std::string name(begin, nl);
+      // The name, then the spaces that align the pixels.
+      const auto* end = nl;
+      while (end > begin && end[-1] == ' ') --end;
+      const std::string name(begin, end);
       at = static_cast<std::size_t>(nl - bytes.data()) + 1;
       std::uint32_t size[2];
       if (bytes.size() - at < sizeof size) break;

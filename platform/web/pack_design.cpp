@@ -1,16 +1,17 @@
 // Build step of the web page: the design pictures, two ways.
 //
 // PACK is each picture in the raw form the native build embeds (width and height as two
-// little-endian 32-bit words, then 0x00RRGGBB pixels), named by a line of its own: what the game
-// reads as /design.pack, and what the rule tests under node embed. Runs natively, so the pixels
-// come from the same PNG decoder as the window's.
+// little-endian 32-bit words, then 0x00RRGGBB pixels), named by a line of its own (the name,
+// then spaces up to a 4-byte boundary): what the game reads as /design.pack, and what the rule
+// tests under node embed. Runs natively, so the pixels come from the window's PNG decoder.
 //
 // SITE is what the page downloads (design.bin): an index of lines "NAME SIZE", an empty line,
 // then the PNG files themselves, in the index's order. The browser decodes PNGs natively, off
-// the page's main thread, much faster than it unpacks a gzipped pack of raw pixels; the page
-// turns them into PACK's form. A PNG the browser might colour-correct (a gamma, a colour
-// profile, transparency) could come out differently from the window's decoder, so only plain
-// 8-bit RGB or palette pictures are let through; the web tests check the result pixel for pixel.
+// the page's main thread (a gzipped pack of raw pixels held the main thread some 0.2 s to
+// unpack), and the page lays them out as PACK. A PNG the browser might colour-correct (a gamma,
+// a colour profile, transparency) could come out differently from the window's decoder, so
+// only plain 8-bit RGB or palette pictures are let through; the web tests compare the result
+// byte for byte.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
     }
     const std::string name = in_name.substr(in_name.find_last_of('/') + 1) + ".raw";
     pack.insert(pack.end(), name.begin(), name.end());
+    // Spaces after the name put the pixels on a 4-byte boundary, so the game uses them where
+    // they lie instead of copying each picture.
+    while ((pack.size() + 1) % 4 != 0) pack.push_back(' ');
     pack.push_back('\n');
     const std::uint32_t size[2] = {static_cast<std::uint32_t>(p->width),
                                    static_cast<std::uint32_t>(p->height)};

@@ -239,11 +239,12 @@ test('a shift from the title to N: the canvas is plontrik-sim\'s picture at ever
 
 test('the design pictures the browser decoded are the window\'s, byte for byte', async () => {
   // The native build step decodes the same PNGs with the window's decoder (design.pack beside
-  // the site); the page lays out what the browser decoded in that same form for the game.
+  // the site); the page lays out what the browser decoded in that same form and hands it to the
+  // game as it is (the shift's pictures above show that the game reads it right).
   const want = fs.readFileSync(path.join(site, '..', 'design.pack'));
   const {page, log} = await open('?virtual=' + SEED);
-  const got = Buffer.from(await page.evaluate(() => {
-    const d = Module.FS.readFile('/design.pack');
+  const got = Buffer.from(await page.evaluate(async () => {
+    const d = await plontrikTest.design();
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) {
       s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
@@ -257,7 +258,7 @@ test('the design pictures the browser decoded are the window\'s, byte for byte',
     let name = '', at = 0;
     while (at <= i && at < want.length) {
       const nl = want.indexOf(10, at);
-      name = want.toString('latin1', at, nl);
+      name = want.toString('latin1', at, nl).trim();
       at = nl + 9 + 4 * want.readUInt32LE(nl + 1) * want.readUInt32LE(nl + 5);
     }
     assert.fail(`the page's pack (${got.length} bytes) and the window's (${want.length}) differ` +
