@@ -36,9 +36,10 @@ done
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 clock_box="100x28+523+395"
-# A pixel inside the pause panel, by its border, that only the panel makes cream.
-panel_probe="150 182"
-cream=D8E1CA
+# Two pixels of the pause panel: its green edge and the cream just inside it. No screen of the
+# game has both colours there.
+edge_probe="132 200"
+inside_probe="150 182"
 
 # --- The clock's pictures, from the simulator -------------------------------------------------
 # A two-minute shift; the first part is thrown to where Morv stands, and he keeps it, so no
@@ -91,7 +92,26 @@ press() {
   xdotool keydown "$1" sleep 0.06 keyup "$1"
   sleep 0.15
 }
-paused_look() { [[ $(pixel "$1" $panel_probe) == "$cream" ]]; }
+paused_look() {
+  [[ $(pixel "$1" $edge_probe) == 196633 && $(pixel "$1" $inside_probe) == D8E1CA ]]
+}
+
+# The other window opens first, while the title panel shows (no panel pauses), so that taking
+# the focus away later is one quick step after the clock is read.
+xmessage -geometry +500+10 "another window" >/dev/null 2>&1 &
+other_pid=$!
+rw_track "$other_pid"
+other=""
+for _ in $(seq 200); do
+  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
+  [[ -n $other ]] && break
+  sleep 0.05
+done
+[[ -n $other ]] || fail "xmessage did not open a window"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+sleep 0.3
+shot title
+paused_look title && fail "losing the focus on the title panel paused the game"
 
 # Into a two-minute shift.
 press space
@@ -104,30 +124,20 @@ before=$(clock_of play)
 note "in the shift, the clock shows $before s"
 
 # Another window takes the focus.
-xmessage -geometry +500+10 "another window" >/dev/null 2>&1 &
-other_pid=$!
-rw_track "$other_pid"
-other=""
-for _ in $(seq 200); do
-  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
-  [[ -n $other ]] && break
-  sleep 0.05
-done
-[[ -n $other ]] || fail "xmessage did not open a window"
 xdotool windowactivate --sync "$other" >/dev/null 2>&1 || xdotool windowfocus --sync "$other"
 paused_at=$(now_ms)
 sleep 0.5
 shot focus_lost
 paused_look focus_lost || fail "losing the focus in a shift did not pause it (focus_lost.png)"
-sleep 3
+sleep 5
 shot focus_lost_later
 [[ $(clock_sig focus_lost_later) == "$(clock_sig focus_lost)" ]] ||
   fail "the clock label moved while paused (focus_lost.png, focus_lost_later.png)"
-note "the focus went away: the game paused and its clock stood for 3 s"
+note "the focus went away: the game paused and its clock stood for 5 s"
 
 # The focus comes back: still paused, until P.
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
-sleep 3
+sleep 6
 shot focus_back
 paused_look focus_back || fail "the game resumed by itself when the focus came back"
 [[ $(clock_sig focus_back) == "$(clock_sig focus_lost)" ]] ||
@@ -138,9 +148,10 @@ shot resumed
 paused_look resumed && fail "P did not resume the game (resumed.png)"
 after=$(clock_of resumed)
 stood=$(((resumed_at - paused_at) / 1000))
-# Unpaused, the clock would have lost at least as many seconds as the pause lasted; paused, it
-# lost at most the moment before the focus went and after P, and 3 s more if a part fell then.
-((before - after <= 4)) ||
+# Unpaused, the clock would have lost at least as many seconds as the pause lasted (over 11 s);
+# paused, it lost only what ticked in the moments before the focus went and after P (a second
+# or three on a busy machine), and 3 s more if a part fell then.
+((stood >= 11 && before - after <= 7)) ||
   fail "after a pause of $stood s the clock went from $before to $after s"
 note "given back and resumed with P after $stood s: the clock went on from $after s (it showed $before s before)"
 sleep 2.5
