@@ -129,11 +129,18 @@ paused_at=$(now_ms)
 sleep 0.5
 shot focus_lost
 paused_look focus_lost || fail "losing the focus in a shift did not pause it (focus_lost.png)"
-sleep 5
+# Paused, nothing is due: the game sleeps on its connection, waking for what comes on it and a
+# few times a second, not for each 10 ms tick (that would be 200 wakes in 2 s).
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$game_pid/task/$game_pid/status"; }
+w0=$(wakes)
+sleep 2
+w1=$(wakes)
+((w1 - w0 < 60)) || fail "the main thread woke $((w1 - w0)) times in 2 s while paused"
+sleep 3
 shot focus_lost_later
 [[ $(clock_sig focus_lost_later) == "$(clock_sig focus_lost)" ]] ||
   fail "the clock label moved while paused (focus_lost.png, focus_lost_later.png)"
-note "the focus went away: the game paused and its clock stood for 5 s"
+note "the focus went away: the game paused, its clock stood for 5 s, and it slept ($((w1 - w0)) wakes in 2 s)"
 
 # The focus comes back: still paused, until P.
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
