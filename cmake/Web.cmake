@@ -3,8 +3,8 @@
 # WebAssembly, the design pictures, the item pictures, the sounds and the label font.
 # The same game, rules and scheduler as the native programs; only the host differs
 # (platform/web/), and what has no WebAssembly form here is replaced: the browser decodes the
-# item GIFs and the design PNGs and draws the label text; the design pictures are not built in
-# with .incbin.
+# item GIFs and draws the label text, and the design pictures are packed at build time by a
+# native tool rather than built in with .incbin.
 set(site "${CMAKE_BINARY_DIR}/site")
 # DWARF in the module would triple its size; a Debug build keeps it.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -51,9 +51,9 @@ target_link_options(plontrik PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plontrik_test_advance,_plontrik_test_random,_plontrik_test_now,_plontrik_test_ended,_plontrik_test_held,_plontrik_set_pause_on_focus_loss"
   "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall")
 
-# The design pictures: design.bin holds their PNG files behind an index, for the browser to
-# decode natively; the native tool checks that the browser will give the window's pixels and
-# writes those pixels too (design.pack), for the rule tests and the web tests to compare.
+# The design pictures, decoded by a native tool with the window's PNG code, packed and gzipped:
+# the browser unpacks them (DecompressionStream) before the game starts. Measured side by side,
+# this reached the first frame sooner than shipping the PNGs for the browser to decode.
 include(ExternalProject)
 ExternalProject_Add(plontrik_web_tools
   SOURCE_DIR "${CMAKE_SOURCE_DIR}/cmake/web-tools"
@@ -65,10 +65,13 @@ ExternalProject_Add(plontrik_web_tools
     "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif")
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
+find_program(PLONTRIK_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
   COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${CMAKE_BINARY_DIR}/design.pack"
-    "${site}/design.bin" ${design_pictures}
+    ${design_pictures}
+  COMMAND ${PLONTRIK_GZIP} -9nkf "${CMAKE_BINARY_DIR}/design.pack"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+  COMMAND ${CMAKE_COMMAND} -E rename "${CMAKE_BINARY_DIR}/design.pack.gz" "${site}/design.bin"
   # The tool itself too: a change in how it packs repacks the pictures.
   DEPENDS plontrik_web_tools "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
     ${design_pictures}

@@ -1,7 +1,7 @@
 'use strict';
 // The page around the game (platform/web/ is the game's side): it fetches the run-time files
-// beside the page while the game's module loads, has the browser decode the item pictures
-// and the design pictures and load the label font, and starts the game only when all of it
+// beside the page while the game's module loads, has the browser decode the item pictures,
+// unpack the design pictures and load the label font, and starts the game only when all of it
 // is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
 // scale, the sounds and the page's two settings, kept in localStorage and nowhere else.
 //
@@ -78,61 +78,14 @@ var Module = (() => {
                   : {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status},
       (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
 
-  // The design pictures come as PNG files behind an index (design.bin: lines "NAME SIZE", an
-  // empty line, the files): the browser decodes PNGs natively and off this thread. The game
-  // reads them as the native build embeds them (/design.pack): per picture its name, spaces and
-  // a newline, width and height as 32-bit words, then its pixels as 0x00RRGGBB words.
-  const unpackDesign = async (bytes) => {
-    let head = 0;
-    while (head + 1 < bytes.length && !(bytes[head] === 10 && bytes[head + 1] === 10)) ++head;
-    if (head + 1 >= bytes.length) throw new Error('no index');
-    const big = new DataView(bytes.buffer, bytes.byteOffset);
-    let at = head + 2, size = 0;
-    const entries = new TextDecoder().decode(bytes.subarray(0, head)).split('\n').map((line) => {
-      const [name, length] = line.split(' ');
-      const e = {name, at, length: Number(length), w: 0, h: 0, pixels: 0};
-      if (!name || !(e.length >= 33) || at + e.length > bytes.length) {
-        throw new Error('a broken index line: ' + line);
-      }
-      // The PNG's own width and height (IHDR), so the pack is laid out before any decoding.
-      e.w = big.getUint32(at + 16);
-      e.h = big.getUint32(at + 20);
-      at += e.length;
-      size = ((size + name.length + 1 + 3) & ~3) + 8 + e.w * e.h * 4;
-      return e;
-    });
-    const pack = new Uint8Array(size);
-    const words = new DataView(pack.buffer);
-    let to = 0;
-    for (const e of entries) {
-      for (let i = 0; i < e.name.length; ++i) pack[to++] = e.name.charCodeAt(i);
-      // Spaces up to a 4-byte boundary: the game then takes the pixels where they lie.
-      while ((to + 1) % 4 !== 0) pack[to++] = 32;
-      pack[to++] = 10;
-      words.setUint32(to, e.w, true);
-      words.setUint32(to + 4, e.h, true);
-      e.pixels = to + 8;
-      to = e.pixels + e.w * e.h * 4;
-    }
-    const all = new Blob([bytes]);
-    await Promise.all(entries.map(async (e) => {
-      const bitmap = await createImageBitmap(all.slice(e.at, e.at + e.length, 'image/png'),
-                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      if (bitmap.width !== e.w || bitmap.height !== e.h) throw new Error(e.name + ': its size');
-      const c = new OffscreenCanvas(e.w, e.h).getContext('2d', {willReadFrequently: true});
-      c.drawImage(bitmap, 0, 0);
-      bitmap.close();
-      // R, G, B, A bytes to 0x00RRGGBB words.
-      const rgba = new Uint32Array(c.getImageData(0, 0, e.w, e.h).data.buffer);
-      for (let i = 0; i < rgba.length; ++i) {
-        const v = rgba[i];
-        rgba[i] = ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
-      }
-      pack.set(new Uint8Array(rgba.buffer), e.pixels);
-    }));
-    return pack;
+  // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
+  // a server already took the compression off on the way.
+  const unpack = (bytes) => {
+    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return Promise.resolve(bytes);
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer().then((b) => new Uint8Array(b));
   };
-  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpackDesign(r.bytes).then(
+  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
       (bytes) => ({bytes}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
@@ -178,7 +131,10 @@ var Module = (() => {
 
   // The module is compiled while it downloads, beside everything else.
   // A server that does not call it application/wasm still serves it whole.
-  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).catch(
+  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).then((m) => {
+    performance.mark('plontrik-compiled');
+    return m;
+  }).catch(
       () => fetch('plontrik.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
 
   const module = {
@@ -196,6 +152,8 @@ var Module = (() => {
       module.addRunDependency('plontrik-files');
       Promise.all([design, Promise.all(pictures), Promise.all(sounds), fontReady])
           .then(([d, pics, snds]) => {
+            // For tests/web/bench.js: when the files were all in and decoded.
+            performance.mark('plontrik-files-ready');
             const FS = module.FS;
             if (d.error) {
               console.error('plontrik: cannot load the design pictures (design.bin): ' + d.error);
@@ -282,8 +240,6 @@ var Module = (() => {
     now: () => module._plontrik_test_now(),
     ended: () => module._plontrik_test_ended() === 1,
     held: (code) => module._plontrik_test_held(code) === 1,
-    // The design pictures as the page laid them out for the game.
-    design: () => design.then((d) => d.bytes),
   };
   window.plontrikFirstFrame = () => firstFrame;
   layout();

@@ -1,7 +1,7 @@
 // The design pictures of the web page. Built in, they would be five megabytes of pixels in the
-// module; the page downloads them as PNGs (platform/web/pack_design.cpp), has the browser
-// decode them and lays their pixels out as one pack, which it hands over before the game
-// starts; here it is taken once and indexed by name. The rule tests under node have no page:
+// module; the build packs them (platform/web/pack_design.cpp) and gzips the pack, the page has
+// the browser unpack it and hands it over before the game starts, and here it is taken once
+// and indexed by name. The rule tests under node have no page:
 // they read the same pack from the file /design.pack.
 #include <emscripten.h>
 

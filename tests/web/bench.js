@@ -75,18 +75,33 @@ function treeTicks(pid) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const launch = () => puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                          args: [...(process.getuid() === 0 ? ["--no-sandbox"] : []), ...extraArgs]});
-  const firsts = [];
+  // The first frame, and on the way to it (ms after navigation): the page's HTML in, page.js
+  // running, the last file in, the module compiled, every file decoded (the page's marks).
+  const phases = {html: [], script: [], files: [], compiled: [], decoded: [], first: []};
   for (let i = 0; i < runs; ++i) {
     const browser = await launch();
     const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-    firsts.push(await page.evaluate(() => plontrikFirstFrame()));
+    const got = await page.evaluate(() => {
+      const at = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
+      const files = performance.getEntriesByType('resource').filter((e) => !/icon/.test(e.name));
+      return {html: performance.getEntriesByType('navigation')[0].responseEnd,
+              script: (performance.getEntriesByType('resource')
+                           .find((e) => /page[.]js$/.test(e.name)) || {}).responseEnd,
+              files: Math.max(...files.map((e) => e.responseEnd)),
+              compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
+              first: plontrikFirstFrame()};
+    });
+    for (const k of Object.keys(phases)) if (Number.isFinite(got[k])) phases[k].push(got[k]);
     await browser.close();
   }
-  firsts.sort((a, b) => a - b);
-  console.log(`first frame after navigation, ms: median ${firsts[runs >> 1].toFixed(1)}` +
-              ` (min ${firsts[0].toFixed(1)}, max ${firsts[runs - 1].toFixed(1)})`);
+  for (const [k, v] of Object.entries(phases)) {
+    if (!v.length) continue;
+    v.sort((a, b) => a - b);
+    console.log(`${k === 'first' ? 'first frame' : k} after navigation, ms: median ` +
+                `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
+  }
 
   const browser = await launch();
   const page = await browser.newPage();

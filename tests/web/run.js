@@ -237,37 +237,6 @@ test('a shift from the title to N: the canvas is plontrik-sim\'s picture at ever
        await page.close();
      });
 
-test('the design pictures the browser decoded are the window\'s, byte for byte', async () => {
-  // The native build step decodes the same PNGs with the window's decoder (design.pack beside
-  // the site); the page lays out what the browser decoded in that same form and hands it to the
-  // game as it is (the shift's pictures above show that the game reads it right).
-  const want = fs.readFileSync(path.join(site, '..', 'design.pack'));
-  const {page, log} = await open('?virtual=' + SEED);
-  const got = Buffer.from(await page.evaluate(async () => {
-    const d = await plontrikTest.design();
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) {
-      s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    }
-    return btoa(s);
-  }), 'base64');
-  if (!got.equals(want)) {
-    let i = 0;
-    while (i < got.length && i < want.length && got[i] === want[i]) ++i;
-    // Which picture: each is its name, a newline, width and height, then 4 bytes a pixel.
-    let name = '', at = 0;
-    while (at <= i && at < want.length) {
-      const nl = want.indexOf(10, at);
-      name = want.toString('latin1', at, nl).trim();
-      at = nl + 9 + 4 * want.readUInt32LE(nl + 1) * want.readUInt32LE(nl + 5);
-    }
-    assert.fail(`the page's pack (${got.length} bytes) and the window's (${want.length}) differ` +
-                ` first at byte ${i}, in ${name}`);
-  }
-  assert.deepStrictEqual(log.filter((m) => m.type === 'error' || m.type === 'warn'), []);
-  await page.close();
-});
-
 test('a GIF missing and one broken on the server: the built-in pictures, one warning each',
      async () => {
        // The simulator gets the same damage in a folder of its own.
