@@ -48,10 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (total_ms > kMaxTotalMs) break;
       }
     }
-    // A stop code (1: an `until` not reached, 2: a bad line) is an answer, not a fault.
-    if (const auto code = sim.RunLine(line, number); code && *code != 1 && *code != 2) {
-      std::abort();
-    }
+    // A stop code (1: an `until` or `expect` not met, 2: a bad line) is an answer, not a
+    // fault. The window's replay reads lines with the same parser: a line it refuses must be
+    // one the runner refuses too.
+    std::string error;
+    const bool parses = plontrik::ParseScriptLine(line, number, error).has_value();
+    const auto code = sim.RunLine(line, number);
+    if (code && *code != 1 && *code != 2) std::abort();
+    if (!parses && code != 2) std::abort();
   }
   // Whatever the script did, the state still prints as JSON that reads back.
   const std::string dump = sim.State().Dump();

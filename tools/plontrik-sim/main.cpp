@@ -34,18 +34,22 @@ options:
 script lines:
   down KEY, up KEY, tap KEY   key events now; KEY is a code (32) or one of
                               Enter Space Left Up Right Down J N
+  release KEY                 the key is no longer held, and counts as no press
+                              (the host let go of it: focus loss, a controller gone)
   wait MS                     advance virtual time MS milliseconds, running the ticks due
   until PATH VALUE MAX_MS     advance virtual time until the state's PATH (as in a dump,
                               e.g. lblTid.Caption) equals VALUE, for at most MAX_MS
+  expect PATH VALUE           the state's PATH must equal VALUE now, or the run stops
   random X                    queue the next random value (0 <= X < 1)
   dump                        print the state as one JSON line
   shot FILE                   write the window as a 640 x 480 PNG; FILE is the rest of the
                               line, spaces included
-  wait and until take at most 86400000 ms (24 hours) per line.
+  wait and until take at most 86400000 ms (24 hours) per line. Lines starting with # and
+  empty lines are skipped. plontrik --record writes scripts of these lines.
 
 exit status:
   0  the script ran to its end
-  1  an until was not met, or a dump or shot could not be written
+  1  an until or expect was not met, or a dump or shot could not be written
   2  bad input: an option, a script line, or a script that cannot be read
 )";
 

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# Records a real session in the window and proves the recording exact.
+#
+# A player driven with xdotool goes from the title through the shift length to a one-minute
+# shift with catches, sorts and misses (each miss an anger sequence), to the closing panel, J,
+# and a second shift that ends by closing the window, with `plontrik --record A`. Then:
+# plontrik-sim runs A with every `expect` holding, and `plontrik --replay A --record B` in the
+# window writes B with A's lines but the first.
+#
+# The player reads the recording as it is written (every line is flushed): the random values
+# of a throw say where the part will come down, and plontrik-sim run over the lines so far says
+# where Morv stands and what he holds. Some throws are left to fall, for the misses.
+#
+# Usage: record.sh [BUILD_DIR]   (default: ../../build beside this script)
+# Needs: Xvfb, xdotool, xwininfo, python3.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
+rw_init record
+work=$rw_work
+build=$(cd "${1:-$here/../../build}" && pwd)
+game=$build/plontrik
+sim=$build/plontrik-sim
+
+fail() {
+  echo "record: FAILED: $*" >&2
+  # The recordings stay for a look (RECORD_KEEP=DIR).
+  [[ -n ${RECORD_KEEP:-} ]] && cp "$work"/*.plontrik "$RECORD_KEEP"/ 2>/dev/null
+  for log in "$work"/*.log; do
+    [[ -f $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+[[ -x $game ]] || fail "no program at $game (build it first)"
+[[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
+for tool in Xvfb xdotool xwininfo "$rw_python"; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+rw_start_xvfb main
+export DISPLAY=$rw_display
+
+# Starts the game with ARGS; sets pid and win.
+launch() { # log args...
+  local log=$1
+  shift
+  SDL_AUDIODRIVER=dummy "$game" --scale 1 "$@" >"$log" 2>&1 &
+  pid=$!
+  rw_track "$pid"
+  rw_find_window "$pid" "$log"
+  win=$rw_win
+  sleep 0.5
+}
+# Closes the window and waits for the program to end with code 0.
+close_and_wait() { # what
+  local rc=0
+  rw_close_window "$win"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  wait "$pid" || rc=$?
+  rw_untrack "$pid"
+  ((rc == 0)) || fail "$1 ended with code $rc"
+}
+
+# --- The session ------------------------------------------------------------------------------
+launch "$work/game_a.log" --record "$work/a.plontrik"
+SIM=$sim REC=$work/a.plontrik "$rw_python" - <<'PY' || fail "the player could not play the session"
+import json, math, os, subprocess, sys, time
+
+sim, rec = os.environ["SIM"], os.environ["REC"]
+
+
+def key(action, name):
+    subprocess.run(["xdotool", action, name], check=True)
+
+
+def press(name):
+    key("keydown", name)
+    time.sleep(0.05)
+    key("keyup", name)
+    time.sleep(0.1)
+
+
+def lines():
+    with open(rec) as f:
+        return f.read().splitlines()
+
+
+def state(then=""):
+    # The recording so far is a script; the state after its last line is the game's when that
+    # line was written (no key is held while the player asks). `then` looks further ahead.
+    script = "\n".join(lines()) + "\n" + then + "dump\n"
+    out = subprocess.run([sim], input=script, capture_output=True, text=True).stdout
+    return json.loads(out.splitlines()[-1]) if out else None
+
+
+def walk_to(x):
+    # 100 twips every 10 ms tick.
+    s = state()
+    dx = x - s["workerX"]
+    if abs(dx) < 150:
+        return
+    name = "Right" if dx > 0 else "Left"
+    key("keydown", name)
+    time.sleep(abs(dx) / 10000.0)
+    key("keyup", name)
+
+
+def wait_for(pred, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        s = state()
+        if pred(s):
+            return s
+        time.sleep(0.2)
+    sys.exit("the game did not get there: %s" % json.dumps(s)[:300])
+
+
+def throws():
+    r = [float(l.split()[1]) for l in lines() if l.startswith("random ")]
+    return [(int(math.floor(r[i] * 3)), -math.floor(r[i + 1] * 136 + 45))
+            for i in range(0, len(r) - 1, 2)]
+
+
+# Where Morv stands to let go of a part over its box (CPU, RAM, GFX): the part in his hands
+# is 800 twips ahead of him, and a part 900 twips wide lies wholly in a box 2190 wide that
+# begins at 720, 3120 or 5520 when it starts up to 1290 twips into it: the middle of that.
+BOX_AT = [565, 2965, 5365]
+
+
+def play(seconds, seen):
+    end = time.time() + seconds
+    n = 0
+    while time.time() < end:
+        s = state()
+        if s["gameState"] != 3:
+            return
+        t = throws()
+        if s["itemCaught"]:
+            # Whatever is in his hands goes to its box.
+            walk_to(BOX_AT[t[-1][0]])
+            press("space")
+            time.sleep(0.3)
+            continue
+        if len(t) <= seen:
+            time.sleep(0.05)
+            continue
+        seen = len(t)
+        n += 1
+        kind, vx = t[-1]
+        if n % 4 == 0:
+            continue  # left to fall: a miss and Morv's anger
+        # The part comes down through his hands 51 flight ticks after the throw; he reaches it
+        # from 400 twips behind him to his front, 1800 twips ahead: he stands to have it in
+        # the middle.
+        walk_to(min(max(9000 + 51 * vx - 700, -200), 6200))
+        time.sleep(0.1)
+        # Nothing but the flight happens until the part is caught or comes down.
+        if state("until itemCaught true 2000\n") is not None:
+            time.sleep(0.8)
+
+
+press("space")  # the title
+press("Down")  # a one-minute shift
+press("Return")
+seen = len(throws())
+press("space")  # the controls panel
+wait_for(lambda s: s["gameState"] == 3, 5)
+play(70, seen)
+wait_for(lambda s: s["gameState"] == 5, 15)
+time.sleep(0.5)
+press("j")
+# J leads to the title; a Space let go of in the last moment of the shift may take it on.
+if wait_for(lambda s: s["gameState"] in (0, 1), 5)["gameState"] == 0:
+    press("space")
+press("Return")
+seen = len(throws())
+press("space")
+wait_for(lambda s: s["gameState"] == 3, 5)
+play(4, seen)
+PY
+close_and_wait "the recorded game"
+lines=$(wc -l <"$work/a.plontrik")
+note "recorded $lines lines"
+
+# --- What the session held --------------------------------------------------------------------
+# Score changes between the checks each second: up for a sort, down for a miss.
+read -r sorts misses < <(awk '$1 == "expect" && $2 == "score" {
+    if (n++ && $3 > last) up++; if (n > 1 && $3 < last) down++; last = $3 }
+  END { print up + 0, down + 0 }' "$work/a.plontrik")
+note "score went up $sorts times and down $misses times"
+((sorts >= 1)) || fail "the session sorted no part"
+((misses >= 1)) || fail "the session missed no part"
+grep -qx 'down 74' "$work/a.plontrik" || fail "J is not in the recording"
+grep -qx 'expect gameState 5' "$work/a.plontrik" || fail "the shift's end is not in the recording"
+[[ $(tail -n1 "$work/a.plontrik") == expect\ lblTid.Caption* ]] ||
+  fail "the recording does not end with the state's checks: $(tail -n1 "$work/a.plontrik")"
+
+# --- plontrik-sim runs it ---------------------------------------------------------------------
+"$sim" --seed 12345 "$work/a.plontrik" >"$work/sim.log" 2>&1 || fail "plontrik-sim did not run the recording"
+note "plontrik-sim ran the recording with every expect holding"
+
+# --- The window replays it --------------------------------------------------------------------
+launch "$work/game_b.log" --replay "$work/a.plontrik" --record "$work/b.plontrik"
+# The replay takes as long as the session; B is whole when its line count reaches A's.
+for _ in $(seq 1200); do
+  [[ $(wc -l <"$work/b.plontrik") -ge $lines ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the replaying game ended early"
+  sleep 0.1
+done
+sleep 0.3
+close_and_wait "the replaying game"
+if grep -q 'went apart' "$work/game_b.log"; then fail "$(cat "$work/game_b.log")"; fi
+diff <(tail -n +2 "$work/a.plontrik") <(tail -n +2 "$work/b.plontrik") >"$work/diff.log" ||
+  fail "the replay's recording differs from the session's: $(head -n 5 "$work/diff.log")"
+note "--replay A --record B wrote A's lines again"
+note "passed"
