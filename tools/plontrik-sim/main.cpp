@@ -49,7 +49,7 @@ script lines:
 
 exit status:
   0  the script ran to its end
-  1  an until or expect was not met, or a dump or shot could not be written
+  1  an until was not met, an expect did not hold, or a dump or shot could not be written
   2  bad input: an option, a script line, or a script that cannot be read
 )";
 
