@@ -58,8 +58,13 @@ constexpr const char* kHelp =
     "  Alt+Plus / Alt+Minus    a larger or smaller window\n"
     "Closing the window ends the game at once.\n"
     "\n"
+    "A game controller plays too: the D-pad or the left stick walks and chooses the length,\n"
+    "A (the lower button) is the key each screen waits for and lets go in the yard, Start\n"
+    "takes each panel, B is N on the closing panel, and Back pauses.\n"
+    "\n"
     "Changes made with these last keys are kept in $XDG_CONFIG_HOME/plontrik/settings.ini\n"
-    "(~/.config/plontrik/settings.ini when XDG_CONFIG_HOME is not set).\n";
+    "(~/.config/plontrik/settings.ini when XDG_CONFIG_HOME is not set), where keys of your\n"
+    "own can be added for left, right, drop, up, down, yes and no (see the README).\n";
 
 // Today in UTC, as a recording's first line gives it.
 std::string Today() {
