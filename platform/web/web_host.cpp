@@ -182,7 +182,13 @@ void WebHost::Present(bool whole) {
     }
   }
   plontrik_put_rects(rgba_.data(), rects_.data(), static_cast<int>(rects_.size() / 4));
-  shown_ = frame_;
+  // A surface is composed over every pixel, so the next frame needs none of the old one's:
+  // swapping saves copying 1.2 MB at every animation frame in play.
+  if (shown_layers_.surface && shown_.size() == frame_.size()) {
+    std::swap(shown_, frame_);
+  } else {
+    shown_ = frame_;
+  }
   ++presents_;
 }
 
