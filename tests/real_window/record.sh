@@ -86,7 +86,9 @@ def press(name):
 
 def lines():
     with open(rec) as f:
-        return f.read().splitlines()
+        text = f.read()
+    # A line being written as we read is left for the next look.
+    return text[: text.rfind("\n") + 1].splitlines()
 
 
 def state(then=""):
@@ -113,7 +115,7 @@ def wait_for(pred, seconds):
     end = time.time() + seconds
     while time.time() < end:
         s = state()
-        if pred(s):
+        if s is not None and pred(s):
             return s
         time.sleep(0.2)
     sys.exit("the game did not get there: %s" % json.dumps(s)[:300])
@@ -136,6 +138,8 @@ def play(seconds, seen):
     n = 0
     while time.time() < end:
         s = state()
+        if s is None:
+            continue
         if s["gameState"] != 3:
             return
         t = throws()
