@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU in play with --record against without, side by side: ROUNDS rounds (default 3), each
-# playing 10 s of a shift without recording and then 10 s with, walking as bench/measure.sh
+# playing 10 s of a shift without recording and 10 s with, walking as bench/measure.sh
 # does. Prints each pair and the ratio.
 #   bench/record_cpu.sh [BUILD_DIR [ROUNDS]]   (needs Xvfb and xdotool)
 set -euo pipefail
@@ -46,8 +46,14 @@ play_cpu() {
   awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 1e8 }'
 }
 for round in $(seq "$rounds"); do
-  without=$(play_cpu)
-  with=$(play_cpu --record "$tmp/r$round.plontrik")
+  # Which goes first alternates, so a machine growing busier favours neither.
+  if ((round % 2)); then
+    without=$(play_cpu)
+    with=$(play_cpu --record "$tmp/r$round.plontrik")
+  else
+    with=$(play_cpu --record "$tmp/r$round.plontrik")
+    without=$(play_cpu)
+  fi
   echo "round $round: without $without %, with --record $with % ($(wc -l <"$tmp/r$round.plontrik") lines)," \
     "ratio $(awk -v a="$without" -v b="$with" 'BEGIN { printf "%.2f", b / a }')"
 done
