@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 
+#include "first_frame_text.h"
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/built_in.h"
@@ -21,17 +22,20 @@ inline int PlayInWindow(SdlHost& host,
                {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
                 "\\img\\hardware\\obj_gfx.gif"},
                {14, 18, 20});
+  host.FirstFrameText({kFirstFrameText, kFirstFrameTextCount});
   // The game is set up before the window shows, as a player would expect, and while it opens:
   // unpacking the design pictures takes about as long as opening a window, and neither needs
-  // the other.
-  auto setting_up = std::async(std::launch::async, [&host] {
+  // the other. It starts once SDL is up, which is quicker in a process of one thread.
+  std::future<std::unique_ptr<frmGame>> setting_up;
+  const auto set_up = [&host] {
     auto game = std::make_unique<frmGame>(host);
     game->Form_Load();
     return game;
-  });
-  const bool open = host.Open("Plontrik", BuiltInPicture("icon64.png", "icon"));
-  const std::unique_ptr<frmGame> game = setting_up.get();
+  };
+  const bool open = host.Open("Plontrik", BuiltInPicture("icon64.png", "icon"),
+                              [&] { setting_up = std::async(std::launch::async, set_up); });
   if (!open) return 1;
+  const std::unique_ptr<frmGame> game = setting_up.get();
   GameWindow window(*game);
   if (play) {
     play(*game, window);

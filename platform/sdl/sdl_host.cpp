@@ -165,9 +165,18 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-bool SdlHost::Open(const char* caption, const PictureRef& icon) {
-  // Opening the label font costs about as much as opening the window, and the first frame
-  // needs both (its labels show the clock and the earnings): the two happen side by side.
+bool SdlHost::Open(const char* caption, const PictureRef& icon,
+                   const std::function<void()>& video_ready) {
+  // The first frame's labels show the clock and the earnings. Rendered when the program was
+  // built, they let the font open after the first frame; otherwise the font, which costs
+  // about as much as opening the window, opens beside it.
+  if (!text_ && !first_text_.empty()) {
+    auto text = std::make_unique<PrerenderedText>(
+        first_text_,
+        []() -> std::unique_ptr<TextRasterizer> { return std::make_unique<TtfText>(); });
+    prerendered_ = text.get();
+    text_ = std::move(text);
+  }
   if (!text_ && !text_opening_.valid()) {
     text_opening_ = std::async(std::launch::async, [sizes = preload_sizes_] {
       auto text = std::make_unique<TtfText>();
@@ -187,6 +196,7 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon) {
     std::cerr << "plontrik: cannot open a window: " << NoDisplayReason() << std::endl;
     return false;
   }
+  if (video_ready) video_ready();
   if (view_.scale < kMinScale || view_.scale > kMaxScale) {
     // The window opens on the first display; a desktop without a work area is all usable.
     SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
@@ -548,6 +558,7 @@ void SdlHost::Run(WindowClient& client) {
     for (const std::string& cue : preload_cues_) Cue(cue);
   }
   for (const std::string& picture : preload_pictures_) LoadPicture(picture);
+  if (prerendered_) prerendered_->OpenReal();
   for (float size : preload_sizes_) text_->Render("0", size);
   // A window manager answers the new window (its size, an expose) while the rest loads; a
   // frame that must go again whole goes now, not in the first seconds of the clock, where a

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/pause.h"
 #include "platform/picture.h"
+#include "platform/prerendered_text.h"
 #include "platform/sdl/frame_view.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/screen_options.h"
@@ -35,8 +37,14 @@ class SdlHost : public Host {
 
   // Opens the window; false (with the reason on stderr) when there is no display. Only a real
   // display counts: SDL's offscreen and dummy drivers, which show nothing, only when
-  // SDL_VIDEODRIVER names them. The label font opens on a second thread meanwhile.
-  bool Open(const char* caption, const PictureRef& icon);
+  // SDL_VIDEODRIVER names them. Without the first frame's captions built in, the label
+  // font opens on a second thread meanwhile.
+  // `video_ready`, when given, runs once SDL's video is up and before the window is made:
+  // work started there on other threads leaves SDL to start up in a process of one thread,
+  // where the C library reads files without locking (SDL reads the compose table byte by
+  // byte, and in a process with threads that alone took some 8 ms longer).
+  bool Open(const char* caption, const PictureRef& icon,
+            const std::function<void()>& video_ready = {});
   // How the window shows the frame; set before Open. Scale 0 is the largest whole scale that
   // fits the display (DefaultWindowScale).
   void SetView(const WindowView& view) { view_ = view; }
@@ -86,6 +94,12 @@ class SdlHost : public Host {
   void Preload(std::initializer_list<std::string_view> cues,
                std::initializer_list<std::string_view> pictures,
                std::initializer_list<float> sizes);
+  // The captions of the first frame, rendered when the program was built; set before Open.
+  // With them the label font opens after the first frame instead of beside the window, which
+  // leaves the machine's cores to opening the window.
+  void FirstFrameText(std::span<const PrerenderedCaption> captions) {
+    first_text_.assign(captions.begin(), captions.end());
+  }
   void Randomize() override;
 
   // Real milliseconds on the scheduler's clock: the due time of a tick, compared with this
@@ -139,7 +153,9 @@ class SdlHost : public Host {
   int surface_w_ = 0, surface_h_ = 0;
   // The scaled frame, when the window's surface has another pixel format than the frame's.
   SDL_Surface* staging_ = nullptr;
-  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<TextRasterizer> text_;
+  std::vector<PrerenderedCaption> first_text_;
+  PrerenderedText* prerendered_ = nullptr;  // text_, when the first frame's captions came built
   // The label font, opening beside the window until the first frame needs it.
   std::future<std::unique_ptr<TtfText>> text_opening_;
   // Where the window's events arrive (the X connection), -1 when the driver does not say:
