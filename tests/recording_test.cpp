@@ -13,10 +13,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/game_window.h"
 #include "platform/key_codes.h"
+#include "platform/sdl/sdl_host.h"
 #include "program.h"
 #include "temp_tree.h"
 #include "tools/plontrik-sim/replay.h"
@@ -336,6 +338,35 @@ TEST(Recording, TheProgramSaysWhatIsWrongBeforeAnyWindow) {
                           tree.root() / "err");
   EXPECT_EQ(r.code, 2);
   EXPECT_FALSE(std::filesystem::exists(tree.root() / "new"));
+}
+
+TEST(Recording, AStallInTheWindowStandsTimeStillInsteadOfDroppingTicks) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const bool keep : {false, true}) {
+    SdlHost host(PLONTRIK_BUILD_DIR);
+    frmGame game(host);
+    game.Form_Load();
+    ASSERT_TRUE(host.Open("stall", nullptr));
+    host.KeepEveryTick(keep);
+    Timer tick(10, true), end(1000, true);
+    int ticks = 0;
+    // The fifth tick holds the loop up for 400 ms: a stall.
+    host.scheduler().Attach(tick, [&ticks] {
+      if (++ticks == 5) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    host.scheduler().Attach(end, [&host] { host.End(); });
+    GameWindow window(game);
+    host.Run(window);
+    EXPECT_EQ(host.scheduler().Now(), 1000) << keep;
+    if (keep) {
+      EXPECT_EQ(ticks, 100);  // every tick of the second, as plontrik-sim would run it
+    } else {
+      EXPECT_LT(ticks, 80);  // the ticks the stall held up were skipped
+    }
+  }
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
