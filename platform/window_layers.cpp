@@ -58,7 +58,12 @@ void DrawText(std::vector<Pixel>& out, const LayerText& t, int ox, int oy, Clip 
 
 void ComposeWindow(const WindowLayers& layers, TextRasterizer& text, std::vector<Pixel>& out) {
   out.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
-  if (layers.surface) layers.surface->RenderInto(out.data());
+  // The storage may hold an older frame: every pixel is written.
+  if (layers.surface) {
+    layers.surface->RenderInto(out.data());
+  } else {
+    std::fill(out.begin(), out.end(), Pixel{0});
+  }
   for (const LayerImage& im : layers.images) {
     Blit(out.data(), kWindowWidth, kWindowHeight, *im.picture, im.x, im.y, SRCCOPY);
   }

@@ -296,7 +296,9 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
     shown_.clear();
     return false;
   }
-  shown_ = frame_;
+  // Every frame is composed whole, so the one shown becomes the next one's storage: nothing is
+  // copied, and the first frame does not wait for a second buffer to be made.
+  shown_.swap(frame_);
   pause_shown_ = paused;
   ++presents_;
   if (on_present_) on_present_(began, RealMs());
@@ -559,6 +561,8 @@ void SdlHost::Run(WindowClient& client) {
   }
   for (const std::string& picture : preload_pictures_) LoadPicture(picture);
   if (prerendered_) prerendered_->OpenReal();
+  // The second frame's storage, made now rather than in the first tick that changes something.
+  frame_.resize(shown_.size());
   for (float size : preload_sizes_) text_->Render("0", size);
   // A window manager answers the new window (its size, an expose) while the rest loads; a
   // frame that must go again whole goes now, not in the first seconds of the clock, where a
