@@ -9,9 +9,7 @@ namespace {
 constexpr std::size_t kMaxPending = 64;
 }  // namespace
 
-Surface::Surface(PictureRef background)
-    : background_(std::move(background)),
-      pixels_(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0) {}
+Surface::Surface(PictureRef background) : background_(std::move(background)) {}
 
 void Surface::Cls() {
   pending_.clear();
@@ -37,6 +35,9 @@ void Surface::CopyBackground(Pixel* out) const {
 }
 
 void Surface::Flatten() const {
+  // Made on first need: a surface that is only drawn and shown (the window composes the
+  // background and the paints itself) never needs its own pixels, and a new game starts sooner.
+  if (pixels_.empty()) pixels_.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   if (needs_clear_) {
     CopyBackground(pixels_.data());
     needs_clear_ = false;
