@@ -66,6 +66,22 @@ sleep 2
 echo "naive full-frame present every 10 ms: $(cpu_over $naive 10) % of a core"
 wait $naive
 
+# Without a sound device first (the game's own loop), then with SDL's dummy one, whose mixing
+# thread runs while the device is open.
+SDL_AUDIODRIVER=none-here "$build/plontrik" 2>/dev/null &
+game=$!
+window_of Plontrik >/dev/null
+"$build/bench/plontrik_idle_loop" 35 &
+idle=$!
+sleep 2
+g0=$(cpu_ns_of $game); i0=$(cpu_ns_of $idle)
+sleep 30
+g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
+awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel, no sound device: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
+wait $idle
+kill $game
+wait $game 2>/dev/null || true
+
 "$build/plontrik" &
 game=$!
 win=$(window_of Plontrik)
@@ -75,7 +91,7 @@ sleep 2
 g0=$(cpu_ns_of $game); i0=$(cpu_ns_of $idle)
 sleep 30
 g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
-awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
+awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel, dummy sound device: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
 wait $idle
 start_walking "$win"
 sleep 1
