@@ -4,7 +4,7 @@
 #      on stderr;
 #   2. a soak of random keys for MINUTES minutes (default 10): the game stays up, and once
 #      its caches have filled (the first minute, or the first half of a shorter run) its
-#      resident memory grows by less than 1 MB per 9 minutes: 1 MB over the rest of a
+#      own resident memory (anonymous pages, not the program file's) grows by less than 1 MB per 9 minutes: 1 MB over the rest of a
 #      10-minute run, about 114 kB over the second minute of a 2-minute one. A sound game
 #      grows by about 130 kB in its first minute, then by 4 to 12 kB a minute.
 #
@@ -73,7 +73,10 @@ note "closed during an anger sequence: exit code 0, nothing on stderr"
 
 # --- 2. Soak with random keys -----------------------------------------------------------------
 start_game soak
-rss() { awk '/VmRSS/ { print $2 }' "/proc/$game_pid/status"; }
+# The game's own memory: what a leak grows. The design pictures are read where they lie in the
+# program file, so the pages of one first drawn late (the closing panel, an anger frame) count in
+# the whole resident size without being a leak.
+rss() { awk '/RssAnon/ { print $2 }' "/proc/$game_pid/status"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 keys=(Left Right space Up Down Return j space Left Right a Escape F1 bracketleft)
 began=$(now_ms)
