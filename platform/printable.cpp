@@ -60,4 +60,13 @@ std::string Printable(std::string_view text, std::size_t max_chars) {
   return out;
 }
 
+std::string QuotedPrintable(std::string_view text, std::size_t max_chars) {
+  // Appended, not put before a temporary: GCC 12 at -O2 wrongly warns of an overlapping copy
+  // (-Wrestrict) for "'" + std::string.
+  std::string q = "'";
+  q += Printable(text, max_chars);
+  q += "'";
+  return q;
+}
+
 }  // namespace plontrik

@@ -10,5 +10,7 @@ namespace plontrik {
 // is cut after `max_chars` characters with "..." to show the cut. Printable UTF-8 (Danish
 // letters among them) goes out as it is.
 std::string Printable(std::string_view text, std::size_t max_chars = 200);
+// The same in single quotes, for messages that name what they refuse ('Bogus' is not ...).
+std::string QuotedPrintable(std::string_view text, std::size_t max_chars);
 
 }  // namespace plontrik

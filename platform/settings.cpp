@@ -22,13 +22,7 @@ namespace {
 
 // ---- Kinds of value ------------------------------------------------------------------------
 
-std::string Quoted(std::string_view value) {
-  // Appended, not put before a temporary: GCC 12 at -O2 wrongly warns of an overlapping copy.
-  std::string q = "'";
-  q += Printable(value, 60);
-  q += "'";
-  return q;
-}
+std::string Quoted(std::string_view value) { return QuotedPrintable(value, 60); }
 
 std::string CheckWholeNumberIn(std::string_view value, int lo, int hi, std::string& normal) {
   const std::string refused = Quoted(value) + " is not a whole number from " + std::to_string(lo) +

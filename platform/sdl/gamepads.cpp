@@ -12,15 +12,6 @@ namespace plontrik {
 
 namespace {
 
-// A field in quotes, built by appending: GCC 12 at -O2 wrongly warns of an overlapping copy
-// (-Wrestrict) when a quote is put before a temporary string.
-std::string InQuotes(std::string_view field) {
-  std::string q = "'";
-  q += Printable(field, 40);
-  q += "'";
-  return q;
-}
-
 // The inputs of a controller that are not buttons, numbered after SDL's buttons.
 constexpr int kStickLeft = SDL_CONTROLLER_BUTTON_MAX;
 constexpr int kStickRight = SDL_CONTROLLER_BUTTON_MAX + 1;
@@ -317,7 +308,7 @@ std::string CheckControllerMapping(std::string_view value, std::string& normal) 
   }
   if (fields.back().empty()) fields.pop_back();  // SDL's own lines end with a comma
   if (fields[0].size() != 32 || !IsHex(fields[0])) {
-    return refused(InQuotes(fields[0]) + " is not a GUID of 32 hex digits");
+    return refused(QuotedPrintable(fields[0], 40) + " is not a GUID of 32 hex digits");
   }
   if (fields.size() < 3 || fields[1].empty()) return refused("no name and bindings");
   for (std::size_t i = 2; i < fields.size(); ++i) {
@@ -334,9 +325,9 @@ std::string CheckControllerMapping(std::string_view value, std::string& normal) 
     const bool known =
         SDL_GameControllerGetButtonFromString(target.c_str()) != SDL_CONTROLLER_BUTTON_INVALID ||
         SDL_GameControllerGetAxisFromString(axis.c_str()) != SDL_CONTROLLER_AXIS_INVALID;
-    if (!known) return refused(InQuotes(target) + " is no button or axis SDL knows");
+    if (!known) return refused(QuotedPrintable(target, 40) + " is no button or axis SDL knows");
     if (!IsInput(input)) {
-      return refused(InQuotes(field) + " does not name a button, hat or axis");
+      return refused(QuotedPrintable(field, 40) + " does not name a button, hat or axis");
     }
   }
   normal = value;

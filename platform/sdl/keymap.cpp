@@ -152,15 +152,6 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// A name in quotes, built by appending: GCC 12 at -O2 wrongly warns of an overlapping copy
-// (-Wrestrict) when a quote is put before a temporary string.
-std::string Quoted(std::string_view name) {
-  std::string q = "'";
-  q += Printable(name, 60);
-  q += "'";
-  return q;
-}
-
 }  // namespace
 
 std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys) {
@@ -170,8 +161,9 @@ std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys
     const std::string_view name = TrimBlanks(value.substr(0, comma));
     if (name.empty()) return "a key name is missing (names go between commas)";
     const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
-    if (key == SDLK_UNKNOWN) return Quoted(name) + " is not a key name SDL knows";
-    if (OwnKey(key)) return Quoted(name) + " is one of the game's own keys and keeps its meaning";
+    if (key == SDLK_UNKNOWN) return QuotedPrintable(name, 60) + " is not a key name SDL knows";
+    if (OwnKey(key))
+      return QuotedPrintable(name, 60) + " is one of the game's own keys and keeps its meaning";
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     if (comma == std::string_view::npos) return {};
     value.remove_prefix(comma + 1);
