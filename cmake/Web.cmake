@@ -78,8 +78,14 @@ add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
   VERBATIM)
 
 # The page and the run-time files beside it, as the window has them beside the program.
-set(site_files "${site}/design.bin")
-foreach(file web/index.html web/page.js web/style.css assets/img/hardware/obj_cpu.gif
+add_custom_command(OUTPUT "${site}/index.html"
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
+    -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DJS=${CMAKE_SOURCE_DIR}/web/page.js
+    -DOUT=${site}/index.html -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
+  DEPENDS web/index.html web/style.css web/page.js cmake/inline_page.cmake
+  VERBATIM)
+set(site_files "${site}/design.bin" "${site}/index.html")
+foreach(file assets/img/hardware/obj_cpu.gif
              assets/img/hardware/obj_ram.gif assets/img/hardware/obj_gfx.gif
              assets/lyd/kasse.wav assets/lyd/argh.wav assets/lyd/ching.wav
              assets/fonts/LeagueSpartan-Bold.otf assets/fonts/LICENSE-LeagueSpartan.txt

@@ -17,7 +17,76 @@ var Module = (() => {
   const canvas = document.getElementById('yard');
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
-  const ctx = canvas.getContext('2d', {alpha: false});
+
+  // ---- Fetching and decoding, started before anything else the page does (the settings, the
+  // layout), beside the module's own download.
+  const fetchBytes = (url) => fetch(url).then(
+      (r) => r.ok ? r.arrayBuffer().then((b) => ({bytes: new Uint8Array(b)}))
+                  : {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status},
+      (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
+
+  // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
+  // a server already took the compression off on the way. Kept as the pieces the browser unpacks
+  // them in: the game copies each into its memory, so the five megabytes are never joined here
+  // first.
+  const unpack = async (bytes) => {
+    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) {
+      return {chunks: [bytes], size: bytes.length};
+    }
+    const reader = new ReadableStream({start: (c) => {
+                     c.enqueue(bytes);
+                     c.close();
+                   }}).pipeThrough(new DecompressionStream('gzip')).getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) return {chunks, size};
+      chunks.push(value);
+      size += value.length;
+    }
+  };
+  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
+      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
+
+  // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
+  const decodePicture = async (r) => {
+    if (r.error) return r;
+    const b = r.bytes;
+    if (b.length === 0) return {error: 'the file is empty'};
+    if (b.length < 4 || b[0] !== 0x47 || b[1] !== 0x49 || b[2] !== 0x46 || b[3] !== 0x38) {
+      return {error: 'not a GIF'};
+    }
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(new Blob([b], {type: 'image/gif'}),
+                                       {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    } catch (e) {
+      return {error: 'damaged GIF (the browser cannot decode it)'};
+    }
+    const w = bitmap.width, h = bitmap.height;
+    const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
+    c.drawImage(bitmap, 0, 0);
+    const out = new Uint8Array(8 + w * h * 4);
+    new DataView(out.buffer).setUint32(0, w, true);
+    new DataView(out.buffer).setUint32(4, h, true);
+    out.set(c.getImageData(0, 0, w, h).data, 8);
+    return {bytes: out};
+  };
+  const pictures = PICTURES.map((p) => fetchBytes(p).then(decodePicture));
+  const sounds = SOUNDS.map((s) => fetchBytes(s));
+  const font = new FontFace('League Spartan', 'url(fonts/LeagueSpartan-Bold.otf)');
+  const fontReady = font.load().then((f) => document.fonts.add(f), (e) => {
+    console.warn('plontrik: labels without text: cannot load the label font (' + e.message + ')');
+  });
+
+  // The module is compiled while it downloads, beside everything else.
+  // A server that does not call it application/wasm still serves it whole.
+  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).then((m) => {
+    performance.mark('plontrik-compiled');
+    return m;
+  }).catch(
+      () => fetch('plontrik.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
 
   // ---- Settings: the page's scale (0: the largest that fits) and pausing on focus loss.
   const settings = {scale: 0, pauseOnFocusLoss: true};
@@ -72,53 +141,6 @@ var Module = (() => {
     canvas.focus();
   });
 
-  // ---- Fetching and decoding, started at once, beside the module's own download.
-  const fetchBytes = (url) => fetch(url).then(
-      (r) => r.ok ? r.arrayBuffer().then((b) => ({bytes: new Uint8Array(b)}))
-                  : {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status},
-      (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
-
-  // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
-  // a server already took the compression off on the way.
-  const unpack = (bytes) => {
-    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return Promise.resolve(bytes);
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer().then((b) => new Uint8Array(b));
-  };
-  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
-      (bytes) => ({bytes}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
-
-  // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
-  const decodePicture = async (r) => {
-    if (r.error) return r;
-    const b = r.bytes;
-    if (b.length === 0) return {error: 'the file is empty'};
-    if (b.length < 4 || b[0] !== 0x47 || b[1] !== 0x49 || b[2] !== 0x46 || b[3] !== 0x38) {
-      return {error: 'not a GIF'};
-    }
-    let bitmap;
-    try {
-      bitmap = await createImageBitmap(new Blob([b], {type: 'image/gif'}),
-                                       {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    } catch (e) {
-      return {error: 'damaged GIF (the browser cannot decode it)'};
-    }
-    const w = bitmap.width, h = bitmap.height;
-    const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
-    c.drawImage(bitmap, 0, 0);
-    const out = new Uint8Array(8 + w * h * 4);
-    new DataView(out.buffer).setUint32(0, w, true);
-    new DataView(out.buffer).setUint32(4, h, true);
-    out.set(c.getImageData(0, 0, w, h).data, 8);
-    return {bytes: out};
-  };
-  const pictures = PICTURES.map((p) => fetchBytes(p).then(decodePicture));
-  const sounds = SOUNDS.map((s) => fetchBytes(s));
-  const font = new FontFace('League Spartan', 'url(fonts/LeagueSpartan-Bold.otf)');
-  const fontReady = font.load().then((f) => document.fonts.add(f), (e) => {
-    console.warn('plontrik: labels without text: cannot load the label font (' + e.message + ')');
-  });
-
   // ---- Sounds: one voice, as in the window; the first key starts Web Audio.
   let audio = null;
   let voice = null;
@@ -126,16 +148,9 @@ var Module = (() => {
   const soundBytes = new Map();
 
   // ---- The frames: only the changed rectangles, from the module's memory.
+  const ctx = canvas.getContext('2d', {alpha: false});
   let image = null;
   let firstFrame = null;
-
-  // The module is compiled while it downloads, beside everything else.
-  // A server that does not call it application/wasm still serves it whole.
-  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).then((m) => {
-    performance.mark('plontrik-compiled');
-    return m;
-  }).catch(
-      () => fetch('plontrik.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
 
   const module = {
     canvas,
@@ -158,7 +173,7 @@ var Module = (() => {
             if (d.error) {
               console.error('plontrik: cannot load the design pictures (design.bin): ' + d.error);
             } else {
-              module.plontrikDesign = d.bytes;  // the game takes it into its memory
+              module.plontrikDesign = d.pack;  // the game takes it into its memory
             }
             PICTURES.forEach((path, i) => {
               const to = '/decoded/' + path;

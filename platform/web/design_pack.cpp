@@ -16,11 +16,14 @@
 
 // clang-format off
 EM_JS(double, plontrik_design_size, (), {
-  return Module.plontrikDesign ? Module.plontrikDesign.length : 0;
+  return Module.plontrikDesign ? Module.plontrikDesign.size : 0;
 });
-// The page's copy goes once it is in the module's memory.
+// The page's pieces go once they are in the module's memory.
 EM_JS(void, plontrik_design_take, (std::uint8_t* to), {
-  HEAPU8.set(Module.plontrikDesign, to);
+  for (const chunk of Module.plontrikDesign.chunks) {
+    HEAPU8.set(chunk, to);
+    to += chunk.length;
+  }
   Module.plontrikDesign = null;
 });
 // clang-format on

@@ -6,7 +6,8 @@
 // The page's files and their size; the first frame on the canvas after navigation in headless
 // Chromium from a loopback server (RUNS fresh browser starts, median); and the CPU time of
 // the browser's processes over 20 s of play (walking left and right while the items fly),
-// read from /proc, as a share of one core.
+// read from /proc, as a share of one core; and a one-minute shift on the page's real clock, from
+// the key that starts it to the shift's closing chime (61 s in the rules).
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -129,5 +130,35 @@ function treeTicks(pid) {
   console.log(`CPU in play, all of Chromium's processes: ${(100 * cpu / wall).toFixed(1)} % of a` +
               ` core over ${wall.toFixed(1)} s`);
   await browser.close();
+
+  // The shift's length on the real clock: a fresh page, a one-minute shift, and the page's own
+  // times of the last key's release (the shift starts at the tick that takes it) and of the
+  // chime the game plays as the shift ends, through the page's hook for sounds.
+  const shiftBrowser = await launch();
+  const shiftPage = await shiftBrowser.newPage();
+  await shiftPage.goto(url);
+  await shiftPage.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  const startsShift = await shiftPage.evaluate(() => {
+    window.shiftTimes = {};
+    addEventListener('keyup', (e) => { window.shiftTimes.released = e.timeStamp; }, true);
+    const play = Module.plontrikPlay;
+    Module.plontrikPlay = (p) => {
+      if (/ching/.test(p)) window.shiftTimes.chime = performance.now();
+      play(p);
+    };
+    return typeof play === 'function';
+  });
+  if (startsShift) {
+    for (const key of ['Space', 'ArrowDown', 'Enter', 'Space']) {
+      await shiftPage.keyboard.press(key);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await shiftPage.waitForFunction(() => window.shiftTimes.chime !== undefined,
+                                    {timeout: 90000, polling: 100});
+    const t = await shiftPage.evaluate(() => window.shiftTimes);
+    console.log(`a one-minute shift on the real clock, last key released to the closing chime: ` +
+                `${((t.chime - t.released) / 1000).toFixed(3)} s`);
+  }
+  await shiftBrowser.close();
   server.close();
 })();

@@ -1,0 +1,23 @@
+# Writes the page's index.html with its style sheet and its script inside it:
+#   cmake -DIN=web/index.html -DCSS=web/style.css -DJS=web/page.js -DOUT=site/index.html -P ...
+# Kept apart, the script waits for its own download and then for the style sheet before it can
+# ask for anything; inside, it runs as the HTML is read, some 0.1 s sooner on this machine.
+file(READ "${IN}" page)
+file(READ "${CSS}" css)
+file(READ "${JS}" js)
+foreach(piece css js)
+  if("${${piece}}" MATCHES "</(style|script)")
+    message(FATAL_ERROR "${${piece}}: a closing tag inside it would end it early in the page")
+  endif()
+endforeach()
+set(style_tag "<link rel=\"stylesheet\" href=\"style.css\">")
+set(script_tag "<script src=\"page.js\"></script>")
+foreach(tag style_tag script_tag)
+  string(FIND "${page}" "${${tag}}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${IN}: no ${${tag}} to put the file in place of")
+  endif()
+endforeach()
+string(REPLACE "${style_tag}" "<style>\n${css}</style>" page "${page}")
+string(REPLACE "${script_tag}" "<script>\n${js}</script>" page "${page}")
+file(WRITE "${OUT}" "${page}")
