@@ -82,4 +82,25 @@ void ComposeWindow(const WindowLayers& layers, TextRasterizer& text, std::vector
   }
 }
 
+void ChangedRects(const std::vector<Pixel>& frame, const std::vector<Pixel>& shown,
+                  std::vector<FrameRect>& out) {
+  constexpr int kBandRows = 16;
+  out.clear();
+  for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
+    int x0 = kWindowWidth, x1 = -1;
+    const int y1 = std::min(y0 + kBandRows, kWindowHeight);
+    for (int y = y0; y < y1; ++y) {
+      const Pixel* a = frame.data() + static_cast<std::size_t>(y) * kWindowWidth;
+      const Pixel* b = shown.data() + static_cast<std::size_t>(y) * kWindowWidth;
+      if (std::equal(a, a + kWindowWidth, b)) continue;
+      int l = 0, r = kWindowWidth - 1;
+      while (a[l] == b[l]) ++l;
+      while (a[r] == b[r]) --r;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+    }
+    if (x1 >= x0) out.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
+  }
+}
+
 }  // namespace plontrik

@@ -49,4 +49,17 @@ constexpr Pixel kButtonText = 0x000000;
 // Composes the window image, 640 x 480 pixels.
 void ComposeWindow(const WindowLayers& layers, TextRasterizer& text, std::vector<Pixel>& out);
 
+// A rectangle of the window's pixels.
+struct FrameRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const FrameRect&) const = default;
+};
+
+// Where a composed frame differs from the one shown before it, for a host that sends only the
+// changes: the rows are taken in bands of 16, and each band with a change gives the one
+// rectangle spanning its changed pixels. In play that is the worker and the item, a few
+// percent of the frame. Nothing when the two are equal.
+void ChangedRects(const std::vector<Pixel>& frame, const std::vector<Pixel>& shown,
+                  std::vector<FrameRect>& out);
+
 }  // namespace plontrik

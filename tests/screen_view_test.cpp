@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/frame_view.h"
@@ -120,6 +121,30 @@ TEST(ScreenView, AWholeScaleRepeatsEachFramePixelAsABlockAndTouchesNothingAround
 
 // What a partial redraw leaves must be what drawing the whole new frame gives, and nothing
 // outside the rectangle it names may change: the window is sent only that rectangle.
+TEST(ScreenView, EachBandOfSixteenRowsSendsTheOneRectangleSpanningItsChangedPixels) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;
+    std::vector<ViewRect> rects;
+  };
+  for (const Case& c : {
+           Case{"nothing", {}, {}},
+           Case{"the first pixel", {{0, 0}}, {{0, 0, 1, 16}}},
+           Case{"the last pixel", {{639, 479}}, {{639, 464, 1, 16}}},
+           Case{"two in one band", {{300, 31}, {10, 16}}, {{10, 16, 291, 16}}},
+           Case{"two bands", {{5, 15}, {5, 16}}, {{5, 0, 1, 16}, {5, 16, 1, 16}}},
+           Case{"a whole row", {{0, 200}, {639, 200}}, {{0, 192, 640, 16}}},
+       }) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Pixel> shown = RandomFrame(4);
+    std::vector<Pixel> frame = shown;
+    for (const auto& [x, y] : c.changed) frame[static_cast<std::size_t>(y) * kWindowWidth + x] ^= 1;
+    std::vector<ViewRect> rects = {{1, 2, 3, 4}};  // whatever a previous frame left there
+    ChangedRects(frame, shown, rects);
+    EXPECT_EQ(rects, c.rects);
+  }
+}
+
 TEST(ScreenView, RedrawingAChangedRectangleGivesWhatAWholeRedrawWould) {
   struct Case {
     const char* what;

@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "platform/window_layers.h"
 
 namespace plontrik {
 
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 8;
 
-struct ViewRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const ViewRect&) const = default;
-};
+using ViewRect = FrameRect;
 
 // The window scale a player gets without choosing one: the largest N (at most kMaxScale) whose
 // N x 640 by N x 480 window fits within 90 % of the display's usable area, at least 1.

@@ -36,8 +36,6 @@ constexpr std::int64_t kBacklogLimitMs = 250;
 constexpr std::int64_t kMaxSleepMs = 10;
 // Frames go out at most once per display refresh; this one when the display does not say.
 constexpr int kFallbackRefreshHz = 60;
-// The rows of a frame are compared in bands of this height; each band sends one rectangle.
-constexpr int kBandRows = 16;
 // A changed frame waits at most this many refresh periods for a quiet moment between ticks.
 constexpr std::int64_t kMaxHeldFrames = 4;
 // A present costlier than this cannot be fitted between ticks anyway.
@@ -256,28 +254,12 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   ComposeWindow(layers, *text_, frame_);
   const bool paused = Paused();
   if (paused) DrawPauseOverlay(frame_, *text_);
-  // Only the parts that changed go to the window: in play that is the worker and the item,
-  // a few percent of the frame.
   std::vector<ViewRect> rects;
   if (whole || shown_.size() != frame_.size()) {
     whole = true;
     rects.push_back({0, 0, kWindowWidth, kWindowHeight});
   } else {
-    for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
-      int x0 = kWindowWidth, x1 = -1;
-      const int y1 = std::min(y0 + kBandRows, kWindowHeight);
-      for (int y = y0; y < y1; ++y) {
-        const Pixel* a = frame_.data() + static_cast<std::size_t>(y) * kWindowWidth;
-        const Pixel* b = shown_.data() + static_cast<std::size_t>(y) * kWindowWidth;
-        if (std::equal(a, a + kWindowWidth, b)) continue;
-        int l = 0, r = kWindowWidth - 1;
-        while (a[l] == b[l]) ++l;
-        while (a[r] == b[r]) --r;
-        x0 = std::min(x0, l);
-        x1 = std::max(x1, r);
-      }
-      if (x1 >= x0) rects.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
-    }
+    ChangedRects(frame_, shown_, rects);
   }
   if (rects.empty()) {
     pause_shown_ = paused;

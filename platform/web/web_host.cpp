@@ -11,7 +11,7 @@
 // clang-format off
 // The page (web/plontrik.js) owns what is not the game's: the canvas, fullscreen, the page's
 // scale and the sounds' buffers.
-EM_JS(void, plontrik_put_rects, (const void* rgba, const int* rects, int count), {
+EM_JS(void, plontrik_put_rects, (const void* rgba, const void* rects, int count), {
   Module.plontrikPut(HEAPU8, rgba, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
 });
 EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToString(path)); });
@@ -43,8 +43,6 @@ namespace {
 
 // A timer further behind than this ticks once instead of catching up, as in the window.
 constexpr std::int64_t kBacklogLimitMs = 250;
-// The rows of a frame are compared in bands of this height; each band sends one rectangle.
-constexpr int kBandRows = 16;
 
 // Windows key codes the page itself would act on: scrolling (Space, the arrows, Page Up and
 // Down, End, Home).
@@ -148,30 +146,14 @@ void WebHost::Present(bool whole) {
   ComposeWindow(layers_, text_, frame_);
   if (paused) DrawPauseOverlay(frame_, text_);
   pause_shown_ = paused;
-  rects_.clear();
   if (whole || shown_.size() != frame_.size()) {
-    rects_.insert(rects_.end(), {0, 0, kWindowWidth, kWindowHeight});
+    rects_.assign(1, {0, 0, kWindowWidth, kWindowHeight});
   } else {
-    for (int y0 = 0; y0 < kWindowHeight; y0 += kBandRows) {
-      int x0 = kWindowWidth, x1 = -1;
-      const int y1 = std::min(y0 + kBandRows, kWindowHeight);
-      for (int y = y0; y < y1; ++y) {
-        const Pixel* a = frame_.data() + static_cast<std::size_t>(y) * kWindowWidth;
-        const Pixel* b = shown_.data() + static_cast<std::size_t>(y) * kWindowWidth;
-        if (std::equal(a, a + kWindowWidth, b)) continue;
-        int l = 0, r = kWindowWidth - 1;
-        while (a[l] == b[l]) ++l;
-        while (a[r] == b[r]) --r;
-        x0 = std::min(x0, l);
-        x1 = std::max(x1, r);
-      }
-      if (x1 >= x0) rects_.insert(rects_.end(), {x0, y0, x1 - x0 + 1, y1 - y0});
-    }
+    ChangedRects(frame_, shown_, rects_);
   }
   std::swap(shown_layers_, layers_);
   if (rects_.empty()) return;
-  for (std::size_t i = 0; i < rects_.size(); i += 4) {
-    const int x = rects_[i], y = rects_[i + 1], w = rects_[i + 2], h = rects_[i + 3];
+  for (const auto& [x, y, w, h] : rects_) {
     for (int row = y; row < y + h; ++row) {
       const std::size_t at = static_cast<std::size_t>(row) * kWindowWidth + x;
       for (std::size_t p = at; p < at + static_cast<std::size_t>(w); ++p) {
@@ -181,7 +163,8 @@ void WebHost::Present(bool whole) {
       }
     }
   }
-  plontrik_put_rects(rgba_.data(), rects_.data(), static_cast<int>(rects_.size() / 4));
+  static_assert(sizeof(FrameRect) == 4 * sizeof(int), "the page reads x, y, w, h as 32-bit words");
+  plontrik_put_rects(rgba_.data(), rects_.data(), static_cast<int>(rects_.size()));
   // A surface is composed over every pixel, so the next frame needs none of the old one's:
   // swapping saves copying 1.2 MB at every animation frame in play.
   if (shown_layers_.surface && shown_.size() == frame_.size()) {

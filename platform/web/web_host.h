@@ -85,7 +85,7 @@ class WebHost : public Host {
   std::vector<Pixel> shown_;
   // The canvas's pixels as the browser takes them: bytes R, G, B, A.
   std::vector<std::uint32_t> rgba_;
-  std::vector<int> rects_;
+  std::vector<FrameRect> rects_;
   double start_ms_ = 0;
   std::uint64_t presents_ = 0;
   bool audio_started_ = false;

@@ -7,7 +7,7 @@
 // Chromium from a loopback server (RUNS fresh browser starts, median); and the CPU time of
 // the browser's processes over 20 s of play (walking left and right while the items fly),
 // read from /proc, as a share of one core; and a one-minute shift on the page's real clock, from
-// the key that starts it to the shift's closing chime (61 s in the rules).
+// the key that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -139,11 +139,12 @@ function treeTicks(pid) {
   await shiftPage.goto(url);
   await shiftPage.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
   const startsShift = await shiftPage.evaluate(() => {
-    window.shiftTimes = {};
+    window.shiftTimes = {anger: 0};
     addEventListener('keyup', (e) => { window.shiftTimes.released = e.timeStamp; }, true);
     const play = Module.plontrikPlay;
     Module.plontrikPlay = (p) => {
       if (/ching/.test(p)) window.shiftTimes.chime = performance.now();
+      if (/argh/.test(p)) window.shiftTimes.anger += 1;
       play(p);
     };
     return typeof play === 'function';
@@ -156,8 +157,12 @@ function treeTicks(pid) {
     await shiftPage.waitForFunction(() => window.shiftTimes.chime !== undefined,
                                     {timeout: 90000, polling: 100});
     const t = await shiftPage.evaluate(() => window.shiftTimes);
+    // A miss costs the clock 3 s (its anger sequence starts the cue three times).
+    const misses = t.anger / 3;
+    const played = (t.chime - t.released) / 1000;
     console.log(`a one-minute shift on the real clock, last key released to the closing chime: ` +
-                `${((t.chime - t.released) / 1000).toFixed(3)} s`);
+                `${played.toFixed(3)} s with ${misses} misses at 3 s each, so ` +
+                `${(played + 3 * misses).toFixed(3)} s of the clock's 61`);
   }
   await shiftBrowser.close();
   server.close();
