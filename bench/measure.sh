@@ -14,39 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
-# The game's settings file stays out of it: each run has the view its options give.
-export XDG_CONFIG_HOME=$tmp/config
-
-# CPU seconds (user + system) a process has used.
-cpu_of() { awk '{ printf "%.2f", ($14 + $15) / 100 }' "/proc/$1/stat"; }
-# Percent of one core that process $1 uses over $2 seconds.
-cpu_over() {
-  local a b
-  a=$(cpu_of "$1"); sleep "$2"; b=$(cpu_of "$1")
-  awk -v a="$a" -v b="$b" -v s="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / s }'
-}
-window_of() { xdotool search --sync --name "^$1\$" | head -n 1; }
-# CPU nanoseconds all threads of process $1 have used (exact, unlike the 10 ms ticks of stat).
-cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-# Starts a shift in window $1 and walks the worker right and left for 12 s in the background,
-# letting go at each end; sets keys to the walker's pid.
-start_walking() {
-  xdotool key --window "$1" space; sleep 0.1
-  xdotool key --window "$1" Return; sleep 0.1
-  xdotool key --window "$1" space; sleep 0.3
-  (
-    for _ in 1 2 3 4 5 6; do
-      xdotool keydown --window "$1" Right; sleep 1; xdotool keyup --window "$1" Right
-      xdotool key --window "$1" space
-      xdotool keydown --window "$1" Left; sleep 1; xdotool keyup --window "$1" Left
-    done
-  ) &
-  keys=$!
-}
+source bench/lib.sh
+start_x 800x600 xvfb_pid
+export SDL_AUDIODRIVER=dummy
 # Median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -68,34 +38,20 @@ wait $naive
 
 # Without a sound device first (the game's own loop), then with SDL's dummy one, whose mixing
 # thread runs while the device is open.
-SDL_AUDIODRIVER=none-here "$build/plontrik" 2>/dev/null &
-game=$!
-window_of Plontrik >/dev/null
-"$build/bench/plontrik_idle_loop" 35 &
-idle=$!
-sleep 2
-g0=$(cpu_ns_of $game); i0=$(cpu_ns_of $idle)
-sleep 30
-g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
-awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel, no sound device: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
-wait $idle
+SDL_AUDIODRIVER=none-here title_beside_idle_loop
+read -r g i <<<"$shares"
+echo "30 s on the title panel, no sound device: game $g % of a core, bare 10 ms sleep loop beside it $i %"
 kill $game
 wait $game 2>/dev/null || true
 
-"$build/plontrik" &
-game=$!
-win=$(window_of Plontrik)
-"$build/bench/plontrik_idle_loop" 35 &
-idle=$!
-sleep 2
-g0=$(cpu_ns_of $game); i0=$(cpu_ns_of $idle)
-sleep 30
-g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
-awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "30 s on the title panel, dummy sound device: game %.3f %% of a core, bare 10 ms sleep loop beside it %.3f %%\n", g / 3e8, i / 3e8 }'
-wait $idle
+title_beside_idle_loop
+read -r g i <<<"$shares"
+echo "30 s on the title panel, dummy sound device: game $g % of a core, bare 10 ms sleep loop beside it $i %"
 start_walking "$win"
 sleep 1
-echo "game playing (walking, items flying): $(cpu_over $game 10) % of a core"
+x0=$(cpu_ns_of $xvfb_pid)
+echo "game playing (walking, items flying): $(cpu_over $game 10) % of a core," \
+  "the X server showing its frames $(awk -v a="$x0" -v b="$(cpu_ns_of $xvfb_pid)" 'BEGIN { printf "%.1f", (b - a) / 1e8 }') %"
 wait $keys || true
 echo "game peak resident memory: $(awk '/VmHWM/ { print $2 / 1024 " MB" }' /proc/$game/status)"
 kill $game; wait $game 2>/dev/null || true
@@ -124,26 +80,12 @@ fi
 
 echo "== 6. scaled: CPU in play at 2x in a window and in fullscreen on a 1920 x 1080 screen"
 # A second X server of 1920 x 1080 with a window manager, as fullscreen needs one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$tmp/display2" >/dev/null 2>&1 &
-xvfb2_pid=$!
-for _ in $(seq 50); do [ -s "$tmp/display2" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$tmp/display2")"
+start_x 1920x1080 xvfb2_pid
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
 # Percent of a core the game uses in play over 10 s, started with the options given.
-play_cpu() {
-  local pid win
-  "$build/plontrik" "$@" &
-  pid=$!
-  win=$(window_of Plontrik)
-  sleep 1
-  start_walking "$win"
-  sleep 1
-  cpu_over $pid 10
-  wait $keys || true
-  kill $pid; wait $pid 2>/dev/null || true
-}
+play_cpu() { play_cpu_exact "$@" | awk '{ printf "%.1f", $1 }'; }
 naive_cpu() {
   "$build/bench/plontrik_naive_present" 14 "$@" &
   local naive=$!

@@ -14,37 +14,10 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$tmp/config
-
-# CPU nanoseconds all threads of process $1 have used.
-cpu_ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-# Percent of a core the game uses over 10 s of play, started with the options given.
-play_cpu() {
-  local pid win a b keys
-  "$build/plontrik" --scale 1 "$@" &
-  pid=$!
-  win=$(xdotool search --sync --name '^Plontrik$' | head -n 1)
-  sleep 1
-  xdotool key --window "$win" space; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.1
-  xdotool key --window "$win" space; sleep 0.3
-  (
-    for _ in 1 2 3 4 5 6; do
-      xdotool keydown --window "$win" Right; sleep 1; xdotool keyup --window "$win" Right
-      xdotool key --window "$win" space
-      xdotool keydown --window "$win" Left; sleep 1; xdotool keyup --window "$win" Left
-    done
-  ) &
-  keys=$!
-  sleep 1
-  a=$(cpu_ns_of $pid); sleep 10; b=$(cpu_ns_of $pid)
-  wait $keys || true
-  kill $pid; wait $pid 2>/dev/null || true
-  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 1e8 }'
-}
+source bench/lib.sh
+start_x 800x600 xvfb_pid
+export SDL_AUDIODRIVER=dummy
+play_cpu() { play_cpu_exact --scale 1 "$@"; }
 for round in $(seq "$rounds"); do
   # Which goes first alternates, so a machine growing busier favours neither.
   if ((round % 2)); then
