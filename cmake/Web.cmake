@@ -11,30 +11,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_link_options(-g0)
 endif()
 
-add_library(plontrik_web_game STATIC
-  game/frm_game.cpp
-  game/keyboard.cpp
-  game/screen_flow.cpp
-  play/play_tick.cpp
-  play/throw.cpp
-  play/item_sorted.cpp
-  play/anger.cpp
-  play/shift_clock.cpp
-  render/draw_scene.cpp
-  render/clock_text.cpp
-  render/window.cpp
-  platform/picture.cpp
-  platform/raster.cpp
-  platform/surface.cpp
-  platform/scheduler.cpp
-  platform/random.cpp
-  platform/host.cpp
-  platform/printable.cpp
-  platform/files.cpp
-  platform/wav.cpp
-  platform/built_in.cpp
-  platform/window_layers.cpp
-  platform/pause.cpp
+add_library(plontrik_web_game STATIC ${plontrik_game_sources}
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )

@@ -4,7 +4,8 @@
 //   node tests/web/bench.js SITE [RUNS]
 //
 // The page's files and their size; the first frame on the canvas after navigation in headless
-// Chromium from a loopback server (RUNS fresh browser starts, median); and the CPU time of
+// Chromium from a loopback server (RUNS loads in fresh browsers and RUNS in a running one,
+// medians); and the CPU time of
 // the browser's processes over 20 s of play (walking left and right while the items fly),
 // read from /proc, as a share of one core; and a one-minute shift on the page's real clock, from
 // the key that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
@@ -76,33 +77,48 @@ function treeTicks(pid) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const launch = () => puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                          args: [...(process.getuid() === 0 ? ["--no-sandbox"] : []), ...extraArgs]});
-  // The first frame, and on the way to it (ms after navigation): the page's HTML in, page.js
-  // running, the last file in, the module compiled, every file decoded (the page's marks).
-  const phases = {html: [], script: [], files: [], compiled: [], decoded: [], first: []};
-  for (let i = 0; i < runs; ++i) {
-    const browser = await launch();
-    const page = await browser.newPage();
+  // The first frame, and on the way to it (ms after navigation): the page's HTML in, the last
+  // file in, the module compiled, every file decoded (the page's marks). Twice: a browser
+  // started for each load, and one browser already running that opens the page in a fresh
+  // context each time (nothing cached), as a player's browser would.
+  const timeLoad = async (page) => {
     await page.goto(url);
     await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-    const got = await page.evaluate(() => {
+    return page.evaluate(() => {
       const at = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
       const files = performance.getEntriesByType('resource').filter((e) => !/icon/.test(e.name));
       return {html: performance.getEntriesByType('navigation')[0].responseEnd,
-              script: (performance.getEntriesByType('resource')
-                           .find((e) => /page[.]js$/.test(e.name)) || {}).responseEnd,
-              files: Math.max(...files.map((e) => e.responseEnd)),
+              files: files.length ? Math.max(...files.map((e) => e.responseEnd)) : undefined,
               compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
               first: plontrikFirstFrame()};
     });
-    for (const k of Object.keys(phases)) if (Number.isFinite(got[k])) phases[k].push(got[k]);
+  };
+  const report = (how, loads) => {
+    console.log(how);
+    for (const k of ['html', 'files', 'compiled', 'decoded', 'first']) {
+      const v = loads.map((l) => l[k]).filter(Number.isFinite).sort((a, b) => a - b);
+      if (!v.length) continue;
+      console.log(`  ${k === 'first' ? 'first frame' : k} after navigation, ms: median ` +
+                  `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
+    }
+  };
+  const fresh = [];
+  for (let i = 0; i < runs; ++i) {
+    const browser = await launch();
+    fresh.push(await timeLoad(await browser.newPage()));
     await browser.close();
   }
-  for (const [k, v] of Object.entries(phases)) {
-    if (!v.length) continue;
-    v.sort((a, b) => a - b);
-    console.log(`${k === 'first' ? 'first frame' : k} after navigation, ms: median ` +
-                `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
+  report('a browser started for each load:', fresh);
+  const running = await launch();
+  const warm = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await running.createBrowserContext();
+    await new Promise((r) => setTimeout(r, 500));
+    warm.push(await timeLoad(await context.newPage()));
+    await context.close();
   }
+  await running.close();
+  report('a running browser, a fresh context for each load:', warm);
 
   const browser = await launch();
   const page = await browser.newPage();
@@ -139,6 +155,7 @@ function treeTicks(pid) {
   await shiftPage.goto(url);
   await shiftPage.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
   const startsShift = await shiftPage.evaluate(() => {
+    if (typeof Module === 'undefined') return false;  // the least page has no game
     window.shiftTimes = {anger: 0};
     addEventListener('keyup', (e) => { window.shiftTimes.released = e.timeStamp; }, true);
     const play = Module.plontrikPlay;
