@@ -77,7 +77,6 @@ start_game soak
 # program file, so the pages of one first drawn late (the closing panel, an anger frame) count in
 # the whole resident size without being a leak.
 rss() { awk '/RssAnon/ { print $2 }' "/proc/$game_pid/status"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 keys=(Left Right space Up Down Return j space Left Right a Escape F1 bracketleft)
 began=$(now_ms)
 end=$((began + minutes * 60000))

@@ -23,6 +23,15 @@ rw_init() { # name
 
 note() { echo "$rw_name: $*"; }
 
+# Milliseconds on the wall clock.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Fails unless every program named is there to run.
+rw_need() { # program...
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
+}
+
 # Processes to end on exit unless rw_untrack says they ended by themselves.
 rw_track() { rw_pids+=("$@"); }
 rw_untrack() { # pid

@@ -29,11 +29,8 @@ fail() {
   exit 1
 }
 [[ -x $game && -x $sim ]] || fail "no plontrik or plontrik-sim in $build (build it first)"
-for tool in Xvfb openbox xdotool xwd xmessage xprop "$im/convert"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+rw_need Xvfb openbox xdotool xwd xmessage xprop "$im/convert"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 clock_box="100x28+523+395"
 # Two pixels of the pause panel: its green edge and the cream just inside it. No screen of the

@@ -44,13 +44,10 @@ game=$build/plontrik
 sim=$build/plontrik-sim
 [[ -x $game ]] || fail "no program at $game (build it first)"
 [[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
-for tool in Xvfb xdotool xwd xwininfo xprop xmessage "$im/convert" "$im/compare" "$rw_python"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+rw_need Xvfb xdotool xwd xwininfo xprop xmessage "$im/convert" "$im/compare" "$rw_python"
 
 declare -A display_of=() pid_of=() win_of=()
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # --- Reference pictures from the simulator ----------------------------------------------------
 # Key taps between the panels leave time for the 10 ms main tick to act on the latch.

@@ -34,9 +34,7 @@ fail() {
 }
 [[ -x $game ]] || fail "no program at $game (build it first)"
 [[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
-for tool in Xvfb xdotool xwininfo "$rw_python"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+rw_need Xvfb xdotool xwininfo "$rw_python"
 
 rw_start_xvfb main
 export DISPLAY=$rw_display

@@ -32,11 +32,8 @@ fail() {
   exit 1
 }
 [[ -x $game && -x $sim ]] || fail "no plontrik or plontrik-sim in $build (build it first)"
-for tool in Xvfb openbox xdotool xwd xwininfo xprop "$im/convert" "$im/compare"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+rw_need Xvfb openbox xdotool xwd xwininfo xprop "$im/convert" "$im/compare"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The simulator's pictures of the title and of the shift-length panel.
 printf 'shot %s\ntap Space\nwait 20\nshot %s\n' "$work/ref_title.png" "$work/ref_choose.png" |
