@@ -26,28 +26,41 @@ var Module = (() => {
       (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
 
   // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
-  // a server already took the compression off on the way. Kept as the pieces the browser unpacks
-  // them in: the game copies each into its memory, so the five megabytes are never joined here
-  // first.
-  const unpack = async (bytes) => {
-    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) {
-      return {chunks: [bytes], size: bytes.length};
+  // a server already took the compression off on the way. Unpacked as it downloads, and kept as
+  // the pieces the browser unpacks it in: the game copies each into its memory, so the five
+  // megabytes are never joined here first.
+  const unpack = async (body) => {
+    const reader = body.getReader();
+    let head = new Uint8Array(0);
+    let done = false;
+    while (!done && head.length < 2) {  // enough to tell a gzip stream
+      const got = await reader.read();
+      done = got.done;
+      if (!done) head = head.length ? new Uint8Array([...head, ...got.value]) : got.value;
     }
-    const reader = new ReadableStream({start: (c) => {
-                     c.enqueue(bytes);
-                     c.close();
-                   }}).pipeThrough(new DecompressionStream('gzip')).getReader();
+    const stream = new ReadableStream({
+      start: (c) => {
+        if (head.length) c.enqueue(head);
+        if (done) c.close();
+      },
+      pull: (c) => reader.read().then(({done, value}) => done ? c.close() : c.enqueue(value)),
+    });
+    const gzip = head.length >= 2 && head[0] === 0x1f && head[1] === 0x8b;
+    const pieces = (gzip ? stream.pipeThrough(new DecompressionStream('gzip')) : stream).getReader();
     const chunks = [];
     let size = 0;
     for (;;) {
-      const {done, value} = await reader.read();
+      const {done, value} = await pieces.read();
       if (done) return {chunks, size};
       chunks.push(value);
       size += value.length;
     }
   };
-  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
-      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
+  const design = fetch('design.bin').then(
+      (r) => !r.ok ? {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status}
+                   : unpack(r.body).then((pack) => ({pack}),
+                                         (e) => ({error: 'cannot unpack it (' + e.message + ')'})),
+      (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
   const decodePicture = async (r) => {
@@ -171,10 +184,12 @@ var Module = (() => {
             performance.mark('plontrik-files-ready');
             const FS = module.FS;
             if (d.error) {
+              // Without its yard and panels there is no game to start; the page says so.
               console.error('plontrik: cannot load the design pictures (design.bin): ' + d.error);
-            } else {
-              module.plontrikDesign = d.pack;  // the game takes it into its memory
+              status.textContent = 'Spillet kan ikke starte: design.bin kan ikke bruges (se konsollen).';
+              return;
             }
+            module.plontrikDesign = d.pack;  // the game takes it into its memory
             PICTURES.forEach((path, i) => {
               const to = '/decoded/' + path;
               FS.mkdirTree(to.slice(0, to.lastIndexOf('/')));
@@ -243,6 +258,10 @@ var Module = (() => {
       settings.scale = Math.min(8, Math.max(1, now + (what === 2 ? 1 : -1)));
       save('plontrik.scale', String(settings.scale));
       layout();
+    },
+    // The game stopped on a fault (the module's own message is on the console).
+    onAbort: () => {
+      status.textContent = 'Spillet stoppede på en fejl (se konsollen). Genindlæs siden.';
     },
     plontrikEnded: () => {
       status.textContent = 'Slut. Genindlæs siden for at spille igen.';

@@ -271,6 +271,36 @@ test('a GIF missing and one broken on the server: the built-in pictures, one war
        }
      });
 
+test('design.bin missing or cut short: the page says the game cannot start, and nothing faults',
+     async () => {
+       await start();
+       const whole = fs.readFileSync(path.join(site, 'design.bin'));
+       for (const [what, d] of [['missing', {status: 404, body: ''}],
+                                ['cut short', {status: 200, body: whole.subarray(0, whole.length >> 1)}]]) {
+         damage.set('design.bin', d);
+         try {
+           const page = await browser.newPage();
+           const log = [];
+           page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+           page.on('pageerror', (e) => log.push({type: 'fault', text: String(e.message)}));
+           await page.goto(base + 'index.html');
+           await page.waitForFunction(() => document.getElementById('status').textContent !== '',
+                                      {timeout: 30000});
+           await new Promise((r) => setTimeout(r, 300));
+           const status = await page.evaluate(() => document.getElementById('status').textContent);
+           assert.match(status, /^Spillet kan ikke starte: design[.]bin/, what);
+           assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, what);
+           assert.ok(log.some((m) => m.type === 'error' &&
+                                     m.text.startsWith('plontrik: cannot load the design pictures (design.bin): ')),
+                     what);
+           assert.deepStrictEqual(log.filter((m) => m.type === 'fault'), [], what);
+           await page.close();
+         } finally {
+           damage.clear();
+         }
+       }
+     });
+
 test('the normal page runs on its real clock and keeps the arrows and Space from scrolling',
      async () => {
        const shots = simulate('shift.script');
