@@ -26,41 +26,29 @@ var Module = (() => {
       (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
 
   // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
-  // a server already took the compression off on the way. Unpacked as it downloads, and kept as
-  // the pieces the browser unpacks it in: the game copies each into its memory, so the five
-  // megabytes are never joined here first.
-  const unpack = async (body) => {
-    const reader = body.getReader();
-    let head = new Uint8Array(0);
-    let done = false;
-    while (!done && head.length < 2) {  // enough to tell a gzip stream
-      const got = await reader.read();
-      done = got.done;
-      if (!done) head = head.length ? new Uint8Array([...head, ...got.value]) : got.value;
+  // a server already took the compression off on the way. Kept as the pieces the browser unpacks
+  // them in: the game copies each into its memory, so the five megabytes are never joined here
+  // first. (Unpacking as it downloads made no difference that the noise of this machine let us
+  // see, either way.)
+  const unpack = async (bytes) => {
+    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) {
+      return {chunks: [bytes], size: bytes.length};
     }
-    const stream = new ReadableStream({
-      start: (c) => {
-        if (head.length) c.enqueue(head);
-        if (done) c.close();
-      },
-      pull: (c) => reader.read().then(({done, value}) => done ? c.close() : c.enqueue(value)),
-    });
-    const gzip = head.length >= 2 && head[0] === 0x1f && head[1] === 0x8b;
-    const pieces = (gzip ? stream.pipeThrough(new DecompressionStream('gzip')) : stream).getReader();
+    const reader = new ReadableStream({start: (c) => {
+                     c.enqueue(bytes);
+                     c.close();
+                   }}).pipeThrough(new DecompressionStream('gzip')).getReader();
     const chunks = [];
     let size = 0;
     for (;;) {
-      const {done, value} = await pieces.read();
+      const {done, value} = await reader.read();
       if (done) return {chunks, size};
       chunks.push(value);
       size += value.length;
     }
   };
-  const design = fetch('design.bin').then(
-      (r) => !r.ok ? {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status}
-                   : unpack(r.body).then((pack) => ({pack}),
-                                         (e) => ({error: 'cannot unpack it (' + e.message + ')'})),
-      (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
+  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
+      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
   const decodePicture = async (r) => {
