@@ -1,6 +1,14 @@
-# Shared by the speed scripts in bench/ (sourced, not run): a private X server, the CPU a
-# process uses, and a shift walked with xdotool. Expects $tmp (a scratch folder the caller
-# removes) and $build.
+# Shared by the speed scripts in bench/ (sourced, not run): a scratch folder, private X
+# servers, the CPU a process uses, and a shift walked with xdotool. Expects $build. Sourcing it
+# makes $tmp and removes it, with every X server start_x started, on exit.
+tmp=$(mktemp -d)
+x_pids=()
+bench_cleanup() {
+  local pid
+  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap bench_cleanup EXIT
 
 # Starts an X server of size $1 (WIDTHxHEIGHT) and sets DISPLAY to it; its pid goes to the
 # variable named $2. The game's settings file stays out of every run: each run has the view
@@ -10,6 +18,7 @@ start_x() {
   file=$(mktemp "$tmp/display.XXXX")
   Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset 3>"$file" >/dev/null 2>&1 &
   printf -v "$pid_var" '%s' $!
+  x_pids+=($!)
   for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$file")" XDG_CONFIG_HOME=$tmp/config
 }
@@ -43,24 +52,21 @@ start_walking() {
 }
 
 # Percent of a core the game uses over 10 s of play, measured to the nanosecond: starts it
-# with the options given, walks a shift, stops it. With PLAY_CPU_X set to the X server's pid,
-# prints the server's share over the same 10 s after it.
+# with the options given, walks a shift, stops it.
 play_cpu_exact() {
-  local pid win a b x0 x1
+  local pid win a b
   "$build/plontrik" "$@" &
   pid=$!
   win=$(window_of Plontrik)
   sleep 1
   start_walking "$win"
   sleep 1
-  a=$(cpu_ns_of $pid); x0=$(cpu_ns_of "${PLAY_CPU_X:-$pid}")
+  a=$(cpu_ns_of $pid)
   sleep 10
-  b=$(cpu_ns_of $pid); x1=$(cpu_ns_of "${PLAY_CPU_X:-$pid}")
+  b=$(cpu_ns_of $pid)
   wait $keys || true
   kill $pid; wait $pid 2>/dev/null || true
-  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 1e8 }'
-  [ -n "${PLAY_CPU_X:-}" ] && awk -v a="$x0" -v b="$x1" 'BEGIN { printf " %.2f", (b - a) / 1e8 }'
-  echo
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f\n", (b - a) / 1e8 }'
 }
 
 # 30 s of the game on its title panel beside the bare 10 ms sleep loop, in the environment

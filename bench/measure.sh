@@ -6,14 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
-tmp=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 source bench/lib.sh
 start_x 800x600 xvfb_pid
 export SDL_AUDIODRIVER=dummy
@@ -105,4 +97,4 @@ echo "timers with the window at 2x and in fullscreen (20 s each)"
 "$build/bench/plontrik_timer_bench" 20 --scale 2
 "$build/bench/plontrik_timer_bench" 20 --fullscreen
 "$build/bench/plontrik_timer_bench" 20 --fit
-kill $wm_pid $xvfb2_pid 2>/dev/null || true
+kill $wm_pid 2>/dev/null || true

@@ -7,13 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 rounds=${2:-3}
-tmp=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source bench/lib.sh
 start_x 800x600 xvfb_pid
 export SDL_AUDIODRIVER=dummy

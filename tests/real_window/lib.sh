@@ -76,6 +76,21 @@ rw_find_window() { # pid log
   fail "no window named Plontrik appeared"
 }
 
+# Opens another small window at +X+Y on $DISPLAY, to take the focus from the game; sets
+# rw_other (its window) and rw_other_pid.
+rw_open_other_window() { # +X+Y
+  xmessage -geometry "$1" "another window" >/dev/null 2>&1 &
+  rw_other_pid=$!
+  rw_track "$rw_other_pid"
+  rw_other=""
+  for _ in $(seq 200); do
+    rw_other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
+    [[ -n $rw_other ]] && return 0
+    sleep 0.05
+  done
+  fail "xmessage did not open a window"
+}
+
 # Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 rw_close_window() { # window
   "$rw_python" - "$1" <<'PY'

@@ -95,16 +95,8 @@ paused_look() {
 
 # The other window opens first, while the title panel shows (no panel pauses), so that taking
 # the focus away later is one quick step after the clock is read.
-xmessage -geometry +500+10 "another window" >/dev/null 2>&1 &
-other_pid=$!
-rw_track "$other_pid"
-other=""
-for _ in $(seq 200); do
-  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
-  [[ -n $other ]] && break
-  sleep 0.05
-done
-[[ -n $other ]] || fail "xmessage did not open a window"
+rw_open_other_window +500+10
+other=$rw_other other_pid=$rw_other_pid
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
 sleep 0.3
 shot title

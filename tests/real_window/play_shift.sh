@@ -338,16 +338,8 @@ expect_no_panel after_drop
 
 # --- Game B: focus lost with Right held -------------------------------------------------------
 use B
-xmessage -geometry +700+10 "another window" >/dev/null 2>&1 &
-other_pid=$!
-rw_track "$other_pid"
-other=""
-for _ in $(seq 200); do
-  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1) || true
-  [[ -n $other ]] && break
-  sleep 0.05
-done
-[[ -n $other ]] || fail "xmessage did not open a window"
+rw_open_other_window +700+10
+other=$rw_other other_pid=$rw_other_pid
 # Right goes down, and a tenth of a second later another window takes the focus. Had the key
 # stayed down for the game, the worker would reach the right end within a second. An attempt
 # tells nothing if he did not get going before the focus went (an anger sequence holds him
