@@ -106,6 +106,13 @@ class QuietAlsa {
   SetHandler set_ = nullptr;
 };
 
+// The part of a display that windows may take (without a desktop's panels); false when the
+// display does not say.
+bool UsableArea(int display, SDL_Rect& usable) {
+  return display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
+         usable.h > 0;
+}
+
 }  // namespace
 
 SdlHost::SdlHost(std::filesystem::path app_path)
@@ -195,11 +202,17 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
     return false;
   }
   if (video_ready) video_ready();
+  // The window opens on the first display.
+  SDL_Rect usable{};
+  const bool known = UsableArea(0, usable);
   if (view_.scale < kMinScale || view_.scale > kMaxScale) {
-    // The window opens on the first display; a desktop without a work area is all usable.
-    SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWindowWidth, kWindowHeight};
-    view_.scale = DefaultWindowScale(usable.w, usable.h);
+    view_.scale =
+        DefaultWindowScale(known ? usable.w : kWindowWidth, known ? usable.h : kWindowHeight);
+  } else if (const int fits = known ? ScaleThatFits(view_.scale, usable.w, usable.h) : view_.scale;
+             fits != view_.scale) {
+    std::cerr << "plontrik: scale " << view_.scale << " does not fit the screen (" << usable.w
+              << " x " << usable.h << "); using " << fits << std::endl;
+    view_.scale = fits;
   }
   // Fullscreen from the start still opens with the window's size, which SDL keeps as the
   // size to go back to.
@@ -406,17 +419,19 @@ bool SdlHost::ProgramKey(const SDL_KeyboardEvent& key, bool& whole) {
   // Plus is its own key on many layouts and shifted = on others.
   const bool larger = alt && (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS);
   const bool smaller = alt && (sym == SDLK_MINUS || sym == SDLK_KP_MINUS);
-  if (!toggle && !larger && !smaller) return false;
+  const bool automatic = alt && (sym == SDLK_0 || sym == SDLK_KP_0);
+  if (!toggle && !larger && !smaller && !automatic) return false;
   program_keys_.insert(place);
   if (toggle) {
     if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
       on_view_change_(ViewChange::kFullscreen, view_);
     }
+  } else if (automatic) {
+    SetAutoScale();
   } else if (!view_.fullscreen) {
     // Up to what the screen holds whole, or the scale the window already has.
-    SDL_Rect usable{0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    SDL_Rect usable{};
+    if (!UsableArea(SDL_GetWindowDisplayIndex(window_), usable)) {
       usable = {0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
     }
     const int most = std::max({view_.scale, LargestFittingScale(usable.w, usable.h), kMinScale});
@@ -451,15 +466,44 @@ bool SdlHost::SetFullscreen(bool on) {
     } else {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    // Alt+0 in fullscreen may have made it larger than it was there.
+    KeepWindowOnScreen();
   }
   return true;
 }
 
 void SdlHost::SetWindowScale(int scale) {
   view_.scale = std::clamp(scale, kMinScale, kMaxScale);
-  if (window_ && !view_.fullscreen) {
-    SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+  if (!window_ || view_.fullscreen) return;
+  SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+  KeepWindowOnScreen();
+}
+
+void SdlHost::KeepWindowOnScreen() {
+  // A window grows to the right and down from where it stands: it is moved back inside the
+  // screen, frame and title bar included, as far as the window manager says what they are.
+  SDL_Rect usable{};
+  if (!UsableArea(SDL_GetWindowDisplayIndex(window_), usable)) return;
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = {};
   }
+  // The size asked for: the window manager may not have answered yet.
+  ViewRect inside{0, 0, kWindowWidth * view_.scale, kWindowHeight * view_.scale};
+  SDL_GetWindowPosition(window_, &inside.x, &inside.y);
+  const ViewRect to = KeepOnScreen(inside, borders, {usable.x, usable.y, usable.w, usable.h});
+  if (to.x != inside.x || to.y != inside.y) SDL_SetWindowPosition(window_, to.x, to.y);
+}
+
+void SdlHost::SetAutoScale() {
+  // In fullscreen the scale is the one the window gets back.
+  SDL_Rect usable{};
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  const bool known = UsableArea(display, usable);
+  SetWindowScale(
+      DefaultWindowScale(known ? usable.w : kWindowWidth, known ? usable.h : kWindowHeight));
+  if (on_view_change_) on_view_change_(ViewChange::kAutoScale, view_);
 }
 
 std::optional<std::int16_t> SdlHost::ControlsTarget::ButtonKey(PadButton button) const {
