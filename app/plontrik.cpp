@@ -14,12 +14,14 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/printable.h"
-#include "platform/recording.h"
-#include "platform/sdl/screen_options.h"
+#include "platform/sdl/gamepads.h"
+#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/settings.h"
-#include "tools/plontrik-sim/replay.h"
-#include "tools/plontrik-sim/sim.h"
+#include "session/game_state.h"
+#include "session/recording.h"
+#include "session/replay.h"
+#include "session/screen_options.h"
+#include "session/settings.h"
 
 namespace {
 
@@ -194,6 +196,7 @@ int main(int argc, char** argv) {
   try {
     // The settings file is read before the window opens (it says how large the window is) and
     // written only when the player changes something with the program's keys.
+    plontrik::SetDeviceNameChecks(plontrik::CheckKeyNames, plontrik::CheckControllerMapping);
     const std::optional<std::filesystem::path> file =
         plontrik::SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     plontrik::Settings settings =

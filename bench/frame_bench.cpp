@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/frm_game.h"
+#include "platform/frame_view.h"
 #include "platform/headless/headless_host.h"
-#include "platform/sdl/frame_view.h"
 #include "platform/sdl/ttf_text.h"
 
 namespace plontrik {

@@ -12,6 +12,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 add_library(plontrik_web_game STATIC ${plontrik_game_sources}
+  session/pause.cpp
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )
@@ -116,8 +117,9 @@ if(PLONTRIK_TESTS)
     tests/soak_test.cpp
     platform/headless/headless_host.cpp
     tools/plontrik-sim/sim.cpp
-    tools/plontrik-sim/json.cpp
-    tools/plontrik-sim/script.cpp
+    session/json.cpp
+    session/script.cpp
+    session/game_state.cpp
     tests/web/wasm_stand_ins.cpp)
   add_dependencies(plontrik_web_rules plontrik_web_test_files)
   target_include_directories(plontrik_web_rules PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/plontrik-sim/script.h"
+#include "session/script.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace {

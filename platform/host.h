@@ -14,8 +14,9 @@
 
 namespace plontrik {
 
-// Everything the game takes from the machine it runs on. Two hosts stand behind it: the real
-// SDL window on the steady clock, and the headless host on virtual time.
+// Everything the game takes from the machine it runs on. Every host stands behind it: the SDL
+// window on the steady clock, the headless host on virtual time, the browser on the page's
+// clock, and those to come.
 class Host {
  public:
   Host(std::filesystem::path app_path, std::uint64_t seed);

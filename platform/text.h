@@ -17,7 +17,8 @@ struct TextBitmap {
 // cache does next.
 using TextBitmapRef = std::shared_ptr<const TextBitmap>;
 
-// Turns label captions into pixels; both hosts use the same one, so their images agree.
+// Turns label captions into pixels. Each host gives the one it draws with; hosts whose pictures
+// must agree pixel for pixel (the window and plontrik-sim) share one.
 class TextRasterizer {
  public:
   virtual ~TextRasterizer() = default;

@@ -1,6 +1,6 @@
 // The pause: the host's, never the rules'. Paused, no timer moves and no key reaches a slot;
 // resumed, the game goes on as if the pause had not been, only later on the host's clock.
-#include "platform/pause.h"
+#include "session/pause.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/ttf_text.h"
-#include "platform/settings.h"
 #include "player.h"
 #include "scenario.h"
+#include "session/settings.h"
 
 namespace plontrik {
 namespace {

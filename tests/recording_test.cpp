@@ -1,6 +1,6 @@
 // Recordings: a session written down as it is played, run again by plontrik-sim and replayed
 // through a host's scheduler, with every check holding.
-#include "platform/recording.h"
+#include "session/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
 #include "program.h"
+#include "session/replay.h"
 #include "temp_tree.h"
-#include "tools/plontrik-sim/replay.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace plontrik {

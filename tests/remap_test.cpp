@@ -11,8 +11,9 @@
 #include "game/game_window.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/settings.h"
+#include "platform/sdl/keymap.h"
 #include "scenario.h"
+#include "session/settings.h"
 
 namespace plontrik {
 namespace {
@@ -65,6 +66,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"controller_mapping = 030000005e0400008e02000014010000,Pad,a:q0", "controller_mapping",
        nullptr, "'a:q0' does not name a button, hat or axis"},
   };
+  SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
   for (const Line& l : lines) {
     SCOPED_TRACE(l.line);
     std::vector<std::string> warnings;
@@ -100,6 +102,7 @@ class RemappedKeys : public ::testing::Test, public KeyTarget {
   void Back() override {}
 
   void Use(const std::string& text) {
+    SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
     controls_.UseSettings(
         Settings::Parse(text, "s.ini", [](const std::string& w) { ADD_FAILURE() << w; }));
   }

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/frame_view.h"
-#include "platform/sdl/screen_options.h"
+#include "platform/frame_view.h"
 #include "platform/sdl/sdl_host.h"
 #include "program.h"
+#include "session/screen_options.h"
 #include "temp_tree.h"
 
 namespace plontrik {

@@ -1,6 +1,6 @@
 // The settings file: what is read from it, what is refused and named, where it lies, and that
 // a save leaves either the old file or the new one whatever happens part-way.
-#include "platform/settings.h"
+#include "session/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

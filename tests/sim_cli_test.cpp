@@ -15,8 +15,8 @@
 #include <iterator>
 
 #include "program.h"
+#include "session/json.h"
 #include "temp_tree.h"
-#include "tools/plontrik-sim/json.h"
 
 namespace plontrik {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/key_codes.h"
 #include "platform/printable.h"
 #include "platform/sdl/keymap.h"
-#include "platform/settings.h"
+#include "session/settings.h"
 
 namespace plontrik {
 

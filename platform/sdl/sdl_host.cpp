@@ -637,7 +637,7 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
   auto it = chunks_.find(key);
   if (it == chunks_.end()) {
     Mix_Chunk* chunk = nullptr;
-    // The same check as every host's first, so both refuse the same files in the same words;
+    // The same check as every host's first, so all refuse the same files in the same words;
     // the mixer's own word is only for what passes it and still cannot be played.
     if (auto file = CueFile(game_path)) {
       chunk = Mixer()->LoadWAV(file->c_str());

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_view.h"
 #include "platform/host.h"
-#include "platform/pause.h"
 #include "platform/picture.h"
 #include "platform/prerendered_text.h"
-#include "platform/sdl/frame_view.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/sdl/screen_options.h"
 #include "platform/window_client.h"
+#include "session/pause.h"
+#include "session/screen_options.h"
 
 struct SDL_Window;
 struct SDL_Surface;

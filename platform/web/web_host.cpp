@@ -9,7 +9,7 @@
 #include <string_view>
 
 // clang-format off
-// The page (web/plontrik.js) owns what is not the game's: the canvas, fullscreen, the page's
+// The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's
 // scale and the sounds' buffers.
 EM_JS(void, plontrik_put_rects, (const void* rgba, const void* rects, int count), {
   Module.plontrikPut(HEAPU8, rgba, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
@@ -48,7 +48,7 @@ constexpr std::int64_t kBacklogLimitMs = 250;
 // Down, End, Home).
 bool Scrolls(int code) { return code == 32 || (code >= 33 && code <= 40); }
 
-// What the page's program keys ask for (web/plontrik.js reads the same numbers).
+// What the page's program keys ask for (web/page.js reads the same numbers).
 enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3 };
 
 EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* e, void* host) {

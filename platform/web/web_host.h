@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/pause.h"
 #include "platform/picture.h"
 #include "platform/web/canvas_text.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
+#include "session/pause.h"
 
 struct EmscriptenKeyboardEvent;
 

@@ -1,5 +1,5 @@
 'use strict';
-// Figures for the README's web section (not a test: nothing here passes or fails).
+// Figures for docs/speed.md's browser section (not a test: nothing here passes or fails).
 //
 //   node tests/web/bench.js SITE [RUNS]
 //

@@ -13,7 +13,7 @@
 
 #include "platform/host.h"
 #include "platform/printable.h"
-#include "tools/plontrik-sim/script.h"
+#include "session/script.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace {

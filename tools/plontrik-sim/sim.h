@@ -10,8 +10,9 @@
 
 #include "game/frm_game.h"
 #include "platform/headless/headless_host.h"
-#include "tools/plontrik-sim/json.h"
-#include "tools/plontrik-sim/script.h"
+#include "session/game_state.h"
+#include "session/json.h"
+#include "session/script.h"
 
 namespace plontrik {
 
@@ -63,15 +64,5 @@ class Sim {
   std::ostream& err_;
   std::optional<std::filesystem::path> script_file_;
 };
-
-// The state as `dump` prints it: the game's, at virtual time `t`, with the cues listed.
-Json GameState(const frmGame& game, std::int64_t t, bool ended,
-               const std::vector<std::string>& sounds);
-
-// What an `expect` line finds: nothing when the state's `path` equals `value` (as `until`
-// compares: JSON, or else the text itself), else what it holds instead, as JSON; "no such
-// path" when the state has none.
-std::optional<std::string> ExpectDiffers(const Json& state, const std::string& path,
-                                         const std::string& value);
 
 }  // namespace plontrik

@@ -15,8 +15,9 @@ constexpr std::int16_t kVkPause = 19;
 constexpr std::int16_t kVkP = 80;
 inline bool IsPauseKey(std::int16_t code) { return code == kVkP || code == kVkPause; }
 
-// Which of the player's keys reach the game around a pause; both hosts route their keys
-// through it, so a test on virtual time sees what the window does.
+// Which of the player's keys reach the game around a pause; the window and the page route
+// their keys through it, as every host that takes a player's keys will, so a test on virtual
+// time sees what the window does.
 //
 // Pausing lets go of every key the game holds, as losing the focus does: released for the
 // player, so no latch is set. Those keys, and every key pressed while paused, then belong to

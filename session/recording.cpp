@@ -1,4 +1,4 @@
-#include "platform/recording.h"
+#include "session/recording.h"
 
 #include <fcntl.h>
 #include <unistd.h>

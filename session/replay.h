@@ -12,8 +12,8 @@
 #include "platform/random.h"
 #include "platform/scheduler.h"
 #include "platform/window_client.h"
-#include "tools/plontrik-sim/json.h"
-#include "tools/plontrik-sim/script.h"
+#include "session/json.h"
+#include "session/script.h"
 
 namespace plontrik {
 

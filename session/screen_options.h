@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "session/settings.h"
 
 namespace plontrik {
 

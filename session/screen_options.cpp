@@ -1,6 +1,6 @@
-#include "platform/sdl/screen_options.h"
+#include "session/screen_options.h"
 
-#include "platform/sdl/frame_view.h"
+#include "platform/frame_view.h"
 
 namespace plontrik {
 

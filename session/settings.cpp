@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "session/settings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,8 +13,6 @@
 
 #include "platform/files.h"
 #include "platform/printable.h"
-#include "platform/sdl/gamepads.h"
-#include "platform/sdl/keymap.h"
 
 namespace plontrik {
 
@@ -23,6 +21,23 @@ namespace {
 // ---- Kinds of value ------------------------------------------------------------------------
 
 std::string Quoted(std::string_view value) { return QuotedPrintable(value, 60); }
+
+// Key names and controller mappings are the device library's words: the host that knows them
+// hands in their checks before the file is read.
+SettingCheck device_key_names = nullptr;
+SettingCheck device_controller_mapping = nullptr;
+
+std::string CheckKeyNames(std::string_view value, std::string& normal) {
+  if (device_key_names) return device_key_names(value, normal);
+  normal = std::string(value);
+  return {};
+}
+
+std::string CheckControllerMapping(std::string_view value, std::string& normal) {
+  if (device_controller_mapping) return device_controller_mapping(value, normal);
+  normal = std::string(value);
+  return {};
+}
 
 std::string CheckWholeNumberIn(std::string_view value, int lo, int hi, std::string& normal) {
   const std::string refused = Quoted(value) + " is not a whole number from " + std::to_string(lo) +
@@ -145,6 +160,11 @@ bool IsText(std::string_view line) {
 }  // namespace
 
 void WarnOnStderr(const std::string& line) { std::cerr << "plontrik: " << line << std::endl; }
+
+void SetDeviceNameChecks(SettingCheck key_names, SettingCheck controller_mapping) {
+  device_key_names = key_names;
+  device_controller_mapping = controller_mapping;
+}
 
 std::span<const SettingKey> KnownSettings() { return kKeys; }
 

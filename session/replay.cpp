@@ -1,4 +1,4 @@
-#include "tools/plontrik-sim/replay.h"
+#include "session/replay.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/printable.h"
-#include "tools/plontrik-sim/sim.h"
+#include "session/game_state.h"
 
 namespace plontrik {
 

@@ -1,4 +1,4 @@
-#include "platform/pause.h"
+#include "session/pause.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_view.h"
+#include "platform/frame_view.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/plontrik-sim/json.h"
+#include "session/json.h"
 
 #include <cmath>
 #include <cstdio>

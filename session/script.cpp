@@ -1,4 +1,4 @@
-#include "tools/plontrik-sim/script.h"
+#include "session/script.h"
 
 #include <unistd.h>
 
