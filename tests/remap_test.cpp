@@ -89,18 +89,10 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-// The controls over a game on virtual time, the keys from the player's settings.
-class RemappedKeys : public ::testing::Test, public KeyTarget {
+// The controls over a game on virtual time, through the headless host's router, the keys
+// from the player's settings.
+class RemappedKeys : public ::testing::Test {
  protected:
-  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
-    return GameWindow(sc_.game()).ButtonKey(button);
-  }
-  void PlayerKey(std::int16_t code, bool down, bool) override {
-    down ? sc_.game().Form_KeyDown(code, 0) : sc_.game().Form_KeyUp(code, 0);
-  }
-  void LetGo(std::int16_t code) override { sc_.game().ReleaseKey(code); }
-  void Back() override {}
-
   void Use(const std::string& text) {
     SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
     controls_.UseSettings(
@@ -119,10 +111,10 @@ class RemappedKeys : public ::testing::Test, public KeyTarget {
     Key(sym, place, false);
     sc_.Run("wait 20");
   }
-  bool Held(std::int16_t code) const { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
+  bool Held(std::int16_t code) { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
 
-  mutable Scenario sc_;
-  Controls controls_{*this};
+  Scenario sc_;
+  Controls controls_{sc_.host().router()};
 };
 
 TEST_F(RemappedKeys, BothTheOwnKeyAndThePlayersWalkAndTheyHoldOneKey) {
