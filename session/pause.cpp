@@ -82,7 +82,7 @@ void Text(std::vector<Pixel>& frame, const TextBitmap& bm, int x, int y, Pixel c
 
 }  // namespace
 
-void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCause by) {
   frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   for (Pixel& p : frame) p = Dim(p);
   // The panel's shadow on the yard, below and to the right.
@@ -115,7 +115,11 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
   }
   // "PAUSE" as the title is drawn: red, edged in dark red, over a shadow below and right.
   const TextBitmapRef title = text.Render("PAUSE", kTitleSize);
-  const TextBitmapRef prompt = text.Render("Tryk P for at fortsætte", kPromptSize);
+  // The way back is the way the player came: a controller's player may be nowhere near the
+  // keyboard.
+  const char* way_back =
+      by == PauseCause::kController ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte";
+  const TextBitmapRef prompt = text.Render(way_back, kPromptSize);
   const int gap = 6;
   const int block = title->height + gap + prompt->height;
   const int top = kPanelY + (kPanelH - block) / 2;
