@@ -43,5 +43,8 @@ class PauseKeys {
 // Draws the paused look over a composed 640 x 480 window image: the yard dimmed, and "PAUSE"
 // with "Tryk P for at fortsætte" below it, centred, in the labels' font.
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
+// The same look for a game that has ended where the program goes on (the web page): "SLUT",
+// and "Tryk Mellemrum for et nyt spil" below it.
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
 
 }  // namespace plontrik
