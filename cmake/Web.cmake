@@ -13,6 +13,7 @@ endif()
 
 add_library(plontrik_web_game STATIC ${plontrik_game_sources}
   session/pause.cpp
+  session/input_router.cpp
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )

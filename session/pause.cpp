@@ -135,8 +135,12 @@ void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* ti
 
 }  // namespace
 
-void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
-  DrawOverlay(frame, text, "PAUSE", "Tryk P for at fortsætte");
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCause by) {
+  // The way back is the way the player came: a controller's player may be nowhere near the
+  // keyboard.
+  DrawOverlay(
+      frame, text, "PAUSE",
+      by == PauseCause::kController ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte");
 }
 
 void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
