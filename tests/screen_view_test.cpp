@@ -462,14 +462,14 @@ TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachThe
   PushKey(SDL_KEYUP, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_NONE);
   PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_NONE);
   PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_NONE);
-  // Later, larger again by other means, then Alt+0 (the keypad's): the automatic size.
+  // Later, larger again by other means, then Alt+0: the automatic size.
   Timer later(20, true);
   bool grown = false;
   host.scheduler().Attach(later, [&] {
     if (std::exchange(grown, true)) return;
     host.SetWindowScale(3);
-    PushKey(SDL_KEYDOWN, SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_LALT);
-    PushKey(SDL_KEYUP, SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
   });
   Timer stop(80, true);
   host.scheduler().Attach(stop, [&] { host.End(); });
