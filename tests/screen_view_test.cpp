@@ -432,6 +432,8 @@ TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachThe
                           ? std::string("fullscreen ") + (now.fullscreen ? "on" : "off")
                       : change == ViewChange::kAutoScale ? "auto " + std::to_string(now.scale)
                                                          : "scale " + std::to_string(now.scale));
+    // Alt+0 comes last: the run ends with it, however long the machine took to get there.
+    if (change == ViewChange::kAutoScale) host.End();
   });
   ASSERT_TRUE(host.Open("keys", nullptr));
   EXPECT_EQ(host.View().scale, 1);
@@ -471,7 +473,7 @@ TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachThe
     PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
     PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
   });
-  Timer stop(80, true);
+  Timer stop(5000, true);
   host.scheduler().Attach(stop, [&] { host.End(); });
   KeyLog game;
   host.Run(game);
