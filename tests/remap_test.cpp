@@ -49,7 +49,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"yes = Y", "yes", "Y", nullptr},
       {"no = Escape", "no", "Escape", nullptr},
       {mapping_line.c_str(), "controller_mapping_2", mapping.c_str(), nullptr},
-      {"left = Foo", "left", nullptr, "left: 'Foo' is not a key name SDL knows"},
+      {"left = Foo", "left", nullptr, "left: 'Foo' is not a key name the game knows"},
       {"left =", "left", nullptr, "left: a key name is missing"},
       {"right = D,,E", "right", nullptr, "right: a key name is missing"},
       {"drop = Space", "drop", nullptr, "drop: 'Space' is one of the game's own keys"},
@@ -66,7 +66,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"controller_mapping = 030000005e0400008e02000014010000,Pad,a:q0", "controller_mapping",
        nullptr, "'a:q0' does not name a button, hat or axis"},
   };
-  SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
+  SetDeviceNameChecks(CheckControllerMapping);
   for (const Line& l : lines) {
     SCOPED_TRACE(l.line);
     std::vector<std::string> warnings;
@@ -94,7 +94,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
 class RemappedKeys : public ::testing::Test {
  protected:
   void Use(const std::string& text) {
-    SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
+    SetDeviceNameChecks(CheckControllerMapping);
     controls_.UseSettings(
         Settings::Parse(text, "s.ini", [](const std::string& w) { ADD_FAILURE() << w; }));
   }

@@ -202,15 +202,4 @@ std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys
   }
 }
 
-std::string CheckKeyNames(std::string_view value, std::string& normal) {
-  std::vector<SDL_Keycode> keys;
-  if (std::string why = KeysFromNames(value, keys); !why.empty()) return why;
-  normal.clear();
-  for (const SDL_Keycode key : keys) {
-    if (!normal.empty()) normal += ", ";
-    normal += SDL_GetKeyName(key);
-  }
-  return {};
-}
-
 }  // namespace plontrik

@@ -30,7 +30,5 @@ std::optional<std::int16_t> VirtualKeyForName(SDL_Keycode key);
 // refused: a name SDL does not know, or a key the game or the program already has (Space,
 // Return, the arrows, J, N, P, Pause, F11), so that those always do what they always did.
 std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys);
-// The same as a settings check: `normal` is the names as SDL spells them, ", " between them.
-std::string CheckKeyNames(std::string_view value, std::string& normal);
 
 }  // namespace plontrik
