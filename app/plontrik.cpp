@@ -15,7 +15,6 @@
 #include "platform/host.h"
 #include "platform/printable.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/game_state.h"
 #include "session/recording.h"

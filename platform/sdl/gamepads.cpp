@@ -6,6 +6,7 @@
 #include "platform/key_codes.h"
 #include "platform/printable.h"
 #include "platform/sdl/keymap.h"
+#include "session/key_names.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -58,12 +59,8 @@ void Controls::UseSettings(const Settings& settings) {
   for (const auto& [name, action] : kActionKeys) {
     const std::optional<std::string> value = settings.Get(name);
     if (!value) continue;
-    std::vector<SDL_Keycode> keys;
-    if (!KeysFromNames(*value, keys).empty()) continue;  // the settings checked it already
     std::vector<std::int16_t> codes;
-    for (const SDL_Keycode key : keys) {
-      if (const auto code = VirtualKeyForName(key)) codes.push_back(*code);
-    }
+    if (!KeyCodesFromNames(*value, codes).empty()) continue;  // the settings checked it already
     router_.SetOwnKeys(action, codes);
   }
   for (const std::string_view name : kControllerMappingKeys) {

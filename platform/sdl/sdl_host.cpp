@@ -17,7 +17,6 @@
 
 #include "platform/printable.h"
 #include "platform/sdl/event_fd.h"
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/late_libs.h"
 #include "platform/sdl/ttf_text.h"
 
