@@ -50,5 +50,8 @@ class PauseKeys {
 // centred, in the labels' font.
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
                       PauseCause by = PauseCause::kKeyboard);
+// The same look for a game that has ended where the program goes on (the web page): "SLUT",
+// and "Tryk Mellemrum for et nyt spil" below it.
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
 
 }  // namespace plontrik

@@ -113,18 +113,10 @@ TEST(Remap, TheNamesAMappingBindsAreSdlsButtonsAndAxes) {
   EXPECT_EQ(ours, sdl);
 }
 
-// The controls over a game on virtual time, the keys from the player's settings.
-class RemappedKeys : public ::testing::Test, public KeyTarget {
+// The controls over a game on virtual time, through the headless host's router, the keys
+// from the player's settings.
+class RemappedKeys : public ::testing::Test {
  protected:
-  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
-    return GameWindow(sc_.game()).ButtonKey(button);
-  }
-  void PlayerKey(std::int16_t code, bool down, bool) override {
-    down ? sc_.game().Form_KeyDown(code, 0) : sc_.game().Form_KeyUp(code, 0);
-  }
-  void LetGo(std::int16_t code) override { sc_.game().ReleaseKey(code); }
-  void Back() override {}
-
   void Use(const std::string& text) {
     controls_.UseSettings(
         Settings::Parse(text, "s.ini", [](const std::string& w) { ADD_FAILURE() << w; }));
@@ -142,10 +134,10 @@ class RemappedKeys : public ::testing::Test, public KeyTarget {
     Key(sym, place, false);
     sc_.Run("wait 20");
   }
-  bool Held(std::int16_t code) const { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
+  bool Held(std::int16_t code) { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
 
-  mutable Scenario sc_;
-  Controls controls_{*this};
+  Scenario sc_;
+  Controls controls_{sc_.host().router()};
 };
 
 TEST_F(RemappedKeys, BothTheOwnKeyAndThePlayersWalkAndTheyHoldOneKey) {
