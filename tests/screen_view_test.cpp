@@ -308,7 +308,7 @@ TEST(ScreenOptions, ThePlayersHelpListsThemAndABadOneIsOneLineExitTwo) {
   }
   // Each refused before a window opens, and before the settings file is looked at.
   for (const char* args :
-       {"--scale 9", "--scale", "--scale=", "--scale 2 --help", "--fit x", "--window --bogus"}) {
+       {"--scale 9", "--scale", "--scale=", "--scale 0 --help", "--fit x", "--window --bogus"}) {
     SCOPED_TRACE(args);
     const testing::ProgramRun bad = testing::RunCommand(
         "env -u DISPLAY XDG_CONFIG_HOME='" + tmp.root().string() + "' " + game + " " + args,
