@@ -51,7 +51,7 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
     error = "--scale: " + refused;
     return -1;
   }
-  options.scale = std::stoi(normal);
+  options.scale = normal == "auto" ? 0 : std::stoi(normal);
   return used;
 }
 
