@@ -13,6 +13,7 @@ endif()
 
 add_library(plontrik_web_game STATIC ${plontrik_game_sources}
   session/pause.cpp
+  session/input_router.cpp
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )
@@ -26,7 +27,7 @@ target_link_options(plontrik PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plontrik_test_advance,_plontrik_test_random,_plontrik_test_now,_plontrik_test_ended,_plontrik_test_held,_plontrik_set_pause_on_focus_loss"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plontrik_test_advance,_plontrik_test_random,_plontrik_test_now,_plontrik_test_ended,_plontrik_test_held,_plontrik_set_pause_on_focus_loss,_plontrik_restart"
   "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall")
 
 # The design pictures, decoded by a native tool with the window's PNG code, packed and gzipped:
