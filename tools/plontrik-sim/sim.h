@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frm_game.h"
+#include "game/game_window.h"
 #include "platform/headless/headless_host.h"
 #include "session/game_state.h"
 #include "session/json.h"
@@ -59,6 +60,8 @@ class Sim {
 
   HeadlessHost host_;
   std::unique_ptr<frmGame> game_;
+  // The game as the host's window client: what the router lets through reaches it.
+  std::unique_ptr<GameWindow> window_;
   std::unique_ptr<TtfText> text_;
   std::ostream& out_;
   std::ostream& err_;
