@@ -20,6 +20,7 @@ EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToStrin
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
+EM_JS(void, plontrik_sleep, (int on), { Module.plontrikSleep(on); });
 EM_JS(int, plontrik_pads_connected, (), {
   if (!navigator.getGamepads) return 0;
   return [...navigator.getGamepads()].filter((p) => p && p.connected).length;
@@ -163,6 +164,7 @@ void WebHost::Start(WindowClient& client) {
 void WebHost::Wake() {
   if (virtual_time_ || frames_asked_ || Ended() || !client_) return;
   frames_asked_ = true;
+  plontrik_sleep(0);
   emscripten_request_animation_frame_loop(FrameCallback, this);
 }
 
@@ -185,6 +187,7 @@ bool WebHost::AnimationFrame() {
     Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
   }
   frames_asked_ = !Ended() && !Sleeps();
+  if (!frames_asked_) plontrik_sleep(1);
   return frames_asked_;
 }
 
