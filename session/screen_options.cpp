@@ -10,11 +10,22 @@ constexpr const char* kAutoScale = "auto";
 
 int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& options,
                      std::string& error) {
+  // Said twice, or both ways, an option is a slip: which one was meant is not for us to guess.
   if (arg == "--fullscreen" || arg == "--window") {
-    options.fullscreen = arg == "--fullscreen";
+    const bool fullscreen = arg == "--fullscreen";
+    if (options.fullscreen) {
+      error = *options.fullscreen == fullscreen ? std::string(arg) + " given twice"
+                                                : "--fullscreen and --window both given";
+      return -1;
+    }
+    options.fullscreen = fullscreen;
     return 1;
   }
   if (arg == "--fit") {
+    if (options.fit) {
+      error = "--fit given twice";
+      return -1;
+    }
     options.fit = true;
     return 1;
   }
@@ -32,6 +43,10 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
     used = 1;
   } else {
     return 0;
+  }
+  if (options.scale) {
+    error = "--scale given twice";
+    return -1;
   }
   // The settings file's own check, so both take and refuse the same values.
   std::string normal;
