@@ -14,8 +14,9 @@
 //
 // The CPU of a page where nothing moves, side by side with FLOOR (tests/web/floor-static, the
 // least page that shows a still canvas), in turns, ROUNDS of each: the page's title panel and
-// its pause in a shift, 10 s each, and the floor for as long; the page's main thread busy
-// (Chromium's own count) and the renderer's and all processes' CPU from /proc.
+// its pause in a shift, 10 s each, and the floor for as long, without and with a listener for
+// controllers (floorPads); the page's main thread busy (Chromium's own count) and the
+// renderer's and all processes' CPU from /proc (PLONTRIK_BENCH_TYPES=1: by process type).
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -103,19 +104,21 @@ async function idleShare(browser, page, ms) {
 
 async function idle(pageSite, floorSite, rounds) {
   const urls = {page: await serve(pageSite), floor: await serve(floorSite)};
-  const seen = {title: [], pause: [], floor: []};
+  urls.floorPads = urls.floor + 'index.html?pads';
+  const seen = {title: [], pause: [], floor: [], floorPads: []};
   for (let round = 0; round < rounds; ++round) {
-    for (const which of ['page', 'floor']) {
+    for (const which of ['page', 'floor', 'floorPads']) {
       const browser = await puppeteer.launch({
         executablePath: '/usr/bin/chromium', headless: true,
         args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs]});
       const page = await browser.newPage();
       await page.goto(urls[which]);
       await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-      await new Promise((r) => setTimeout(r, 1000));
-      if (which === 'floor') {
-        seen.floor.push(await idleShare(browser, page, 10000));
-        seen.floor.push(await idleShare(browser, page, 10000));
+      // The browser writes the page's files to its cache for a while after the load.
+      await new Promise((r) => setTimeout(r, 3000));
+      if (which !== 'page') {
+        seen[which].push(await idleShare(browser, page, 10000));
+        seen[which].push(await idleShare(browser, page, 10000));
       } else {
         seen.title.push(await idleShare(browser, page, 10000));
         for (const key of ['Space', 'Enter', 'Space', 'KeyP']) {
