@@ -29,7 +29,7 @@ need_packages() {
 # What building the game takes on Debian 12.
 BUILD_PACKAGES=(cmake make g++ libc6-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev
   libpng-dev)
-TEST_PACKAGES=(libgtest-dev)
+TEST_PACKAGES=(libgtest-dev python3)
 
 # Configures and builds into the folder $1 with the CMake options that follow.
 build_into() {

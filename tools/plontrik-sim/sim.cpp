@@ -10,9 +10,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
-#include "platform/png.h"
 #include "platform/printable.h"
-#include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
 
@@ -30,8 +28,9 @@ std::optional<T> ParseInt(std::string_view s) {
 
 }  // namespace
 
-Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err)
-    : host_(std::move(app_path), seed), out_(out), err_(err) {
+Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err,
+         ShotTools shot)
+    : host_(std::move(app_path), seed), shot_(std::move(shot)), out_(out), err_(err) {
   host_.SetWarningSink(
       [this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
   game_ = std::make_unique<frmGame>(host_);
@@ -125,10 +124,10 @@ std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
     return Bad(number, "shot would write over the script '" + Printable(name) + "'");
   }
   if (host_.Ended()) return std::nullopt;
-  if (!text_) text_ = std::make_unique<TtfText>();
+  if (!text_) text_ = shot_.text();
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
-  if (std::string why; !WritePng(file, image, kWindowWidth, kWindowHeight, &why)) {
+  if (std::string why; !shot_.write(file, image, &why)) {
     return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }
   return std::nullopt;

@@ -22,10 +22,11 @@ std::unique_ptr<plontrik::GameWindow> window;
 
 }  // namespace
 
+extern "C" {
+#ifdef PLONTRIK_WEB_TEST_HOOKS
 // The tests' page (`?virtual=SEED`) runs on virtual time: the test moves the clock and queues
 // random values as plontrik-sim's `wait` and `random` do, so its canvas can be compared with
-// the simulator's pictures of the same moments. The normal page never calls these.
-extern "C" {
+// the simulator's pictures of the same moments. A page built for players has none of these.
 EMSCRIPTEN_KEEPALIVE void plontrik_test_advance(double ms) {
   if (host) host->Advance(static_cast<std::int64_t>(ms));
 }
@@ -43,6 +44,7 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
              ? 1
              : 0;
 }
+#endif
 // The page's setting, changed by the player while the game runs.
 EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
   if (host) host->SetPauseOnFocusLoss(on != 0);
@@ -50,7 +52,8 @@ EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
 }
 
 int main(int argc, char** argv) {
-  // From the page: --virtual SEED (the tests' clock and seed), --no-pause-on-focus-loss.
+  // From the page: --no-pause-on-focus-loss; on the tests' page, --virtual SEED (their clock
+  // and seed).
   bool virtual_time = false;
   bool pause_on_focus_loss = true;
   auto seed =
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--no-pause-on-focus-loss") {
       pause_on_focus_loss = false;
+#ifdef PLONTRIK_WEB_TEST_HOOKS
     } else if (arg == "--virtual" && i + 1 < argc) {
       const std::string_view s = argv[++i];
       if (std::from_chars(s.data(), s.data() + s.size(), seed).ec != std::errc{}) {
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       virtual_time = true;
+#endif
     } else {
       std::cerr << "plontrik: unknown argument from the page" << std::endl;
       return 2;
