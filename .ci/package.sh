@@ -90,8 +90,9 @@ fi
 commands=$(grep -c '"command":' "$BUILD/compile_commands.json" || true)
 fortified=$(grep '"command":' "$BUILD/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2' ||
   true)
-[ "$commands" -gt 0 ] && [ "$commands" -eq "$fortified" ] ||
+if [ "$commands" -eq 0 ] || [ "$commands" -ne "$fortified" ]; then
   fail "only $fortified of $commands compile commands have -D_FORTIFY_SOURCE=2"
+fi
 echo "ok: lintian has no errors or warnings; $fortified of $commands files fortified"
 
 echo "== an install under any prefix can be moved"
@@ -105,8 +106,10 @@ grep -q '"gameState":3' "$tmp/sim.out" || fail "the moved install did not play: 
 grep -q 'obj_...\.gif' "$tmp/sim.out" || fail "no part was thrown: $(cat "$tmp/sim.out")"
 [ -f "$tmp/moved/share/man/man6/plontrik.6.gz" ] || fail "no man page in the install"
 # The package's changelog and lintian's overrides are for the .deb alone.
-[ ! -e "$tmp/moved/share/lintian" ] && [ ! -e "$tmp/moved/share/doc/plontrik/changelog.Debian.gz" ] ||
+if [ -e "$tmp/moved/share/lintian" ] ||
+  [ -e "$tmp/moved/share/doc/plontrik/changelog.Debian.gz" ]; then
   fail "an install by hand got the .deb's own files"
+fi
 echo "ok"
 
 echo "== install the package"

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   try {
     // The settings file is read before the window opens (it says how large the window is) and
     // written only when the player changes something with the program's keys.
-    plontrik::SetDeviceNameChecks(plontrik::CheckKeyNames, plontrik::CheckControllerMapping);
+    plontrik::SetDeviceNameChecks(plontrik::CheckControllerMapping);
     const std::optional<std::filesystem::path> file =
         plontrik::SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     plontrik::Settings settings =

@@ -19,6 +19,22 @@ namespace {
 std::unique_ptr<plontrik::WebHost> host;
 std::unique_ptr<plontrik::frmGame> game;
 std::unique_ptr<plontrik::GameWindow> window;
+bool virtual_time = false;
+bool pause_on_focus_loss = true;
+std::uint64_t seed = 0;
+
+// A game from its title panel, in a host of its own.
+void StartGame() {
+  window.reset();
+  game.reset();
+  host.reset();
+  host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
+  host->SetPauseOnFocusLoss(pause_on_focus_loss);
+  game = std::make_unique<plontrik::frmGame>(*host);
+  game->Form_Load();
+  window = std::make_unique<plontrik::GameWindow>(*game);
+  host->Start(*window);
+}
 
 }  // namespace
 
@@ -47,17 +63,28 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
 #endif
 // The page's setting, changed by the player while the game runs.
 EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
-  if (host) host->SetPauseOnFocusLoss(on != 0);
+  pause_on_focus_loss = on != 0;
+  if (host) host->SetPauseOnFocusLoss(pause_on_focus_loss);
+}
+// A new game after N, from the page: the page's keys and clock as before, a new seed on real
+// time, the same on virtual time (the tests' game is the simulator's again).
+EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
+  if (!host || !host->Ended()) return;
+  if (!virtual_time) {
+    seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+  try {
+    StartGame();
+  } catch (const std::exception& e) {
+    std::cerr << "plontrik: " << e.what() << std::endl;
+  }
 }
 }
 
 int main(int argc, char** argv) {
   // From the page: --no-pause-on-focus-loss; on the tests' page, --virtual SEED (their clock
   // and seed).
-  bool virtual_time = false;
-  bool pause_on_focus_loss = true;
-  auto seed =
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--no-pause-on-focus-loss") {
@@ -77,12 +104,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
-    host->SetPauseOnFocusLoss(pause_on_focus_loss);
-    game = std::make_unique<plontrik::frmGame>(*host);
-    game->Form_Load();
-    window = std::make_unique<plontrik::GameWindow>(*game);
-    host->Start(*window);
+    StartGame();
   } catch (const std::exception& e) {
     std::cerr << "plontrik: " << e.what() << std::endl;
     return 1;

@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Shared by the speed scripts in bench/ (sourced, not run): a scratch folder, private X
 # servers, the CPU a process uses, and a shift walked with xdotool. Expects $build. Sourcing it
 # makes $tmp and removes it, with every X server start_x started, on exit.
+: "${build:?set build to the build folder before sourcing bench/lib.sh}"
 tmp=$(mktemp -d)
 x_pids=()
 bench_cleanup() {
@@ -20,7 +22,8 @@ start_x() {
   printf -v "$pid_var" '%s' $!
   x_pids+=($!)
   for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$file")" XDG_CONFIG_HOME=$tmp/config
+  DISPLAY=":$(cat "$file")"
+  export DISPLAY XDG_CONFIG_HOME=$tmp/config
 }
 
 # CPU seconds (user + system) a process has used.
@@ -84,5 +87,6 @@ title_beside_idle_loop() {
   sleep 30
   g1=$(cpu_ns_of $game); i1=$(cpu_ns_of $idle)
   wait $idle
+  # shellcheck disable=SC2034  # read by the sourcing script
   shares=$(awk -v g=$((g1 - g0)) -v i=$((i1 - i0)) 'BEGIN { printf "%.3f %.3f", g / 3e8, i / 3e8 }')
 }

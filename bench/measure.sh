@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 source bench/lib.sh
+xvfb_pid=
 start_x 800x600 xvfb_pid
 export SDL_AUDIODRIVER=dummy
 # Median of the numbers on standard input.
@@ -41,9 +42,9 @@ read -r g i <<<"$shares"
 echo "30 s on the title panel, dummy sound device: game $g % of a core, bare 10 ms sleep loop beside it $i %"
 start_walking "$win"
 sleep 1
-x0=$(cpu_ns_of $xvfb_pid)
+x0=$(cpu_ns_of "$xvfb_pid")
 echo "game playing (walking, items flying): $(cpu_over $game 10) % of a core," \
-  "the X server showing its frames $(awk -v a="$x0" -v b="$(cpu_ns_of $xvfb_pid)" 'BEGIN { printf "%.1f", (b - a) / 1e8 }') %"
+  "the X server showing its frames $(awk -v a="$x0" -v b="$(cpu_ns_of "$xvfb_pid")" 'BEGIN { printf "%.1f", (b - a) / 1e8 }') %"
 wait $keys || true
 echo "game peak resident memory: $(awk '/VmHWM/ { print $2 / 1024 " MB" }' /proc/$game/status)"
 kill $game; wait $game 2>/dev/null || true

@@ -80,9 +80,9 @@ void Text(std::vector<Pixel>& frame, const TextBitmap& bm, int x, int y, Pixel c
   }
 }
 
-}  // namespace
-
-void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
+// The yard dimmed, and a panel with `title` and `prompt` over it.
+void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* title_text,
+                 const char* prompt_text) {
   frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   for (Pixel& p : frame) p = Dim(p);
   // The panel's shadow on the yard, below and to the right.
@@ -113,9 +113,10 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
       frame[static_cast<std::size_t>(y) * kWindowWidth + x] = colour;
     }
   }
-  // "PAUSE" as the title is drawn: red, edged in dark red, over a shadow below and right.
-  const TextBitmapRef title = text.Render("PAUSE", kTitleSize);
-  const TextBitmapRef prompt = text.Render("Tryk P for at fortsætte", kPromptSize);
+  // The title as the game's title is drawn: red, edged in dark red, over a shadow below and
+  // right.
+  const TextBitmapRef title = text.Render(title_text, kTitleSize);
+  const TextBitmapRef prompt = text.Render(prompt_text, kPromptSize);
   const int gap = 6;
   const int block = title->height + gap + prompt->height;
   const int top = kPanelY + (kPanelH - block) / 2;
@@ -130,6 +131,20 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
   }
   Text(frame, *title, tx, top, kTitleRed);
   Text(frame, *prompt, (kWindowWidth - prompt->width) / 2, top + title->height + gap, kPromptBlue);
+}
+
+}  // namespace
+
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCause by) {
+  // The way back is the way the player came: a controller's player may be nowhere near the
+  // keyboard.
+  DrawOverlay(
+      frame, text, "PAUSE",
+      by == PauseCause::kController ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte");
+}
+
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
+  DrawOverlay(frame, text, "SLUT", "Tryk Mellemrum for et nyt spil");
 }
 
 }  // namespace plontrik

@@ -15,6 +15,9 @@ constexpr std::int16_t kVkPause = 19;
 constexpr std::int16_t kVkP = 80;
 inline bool IsPauseKey(std::int16_t code) { return code == kVkP || code == kVkPause; }
 
+// What paused the game: the pause panel names the way back in the same terms.
+enum class PauseCause : std::uint8_t { kNone, kKeyboard, kController, kFocusLoss };
+
 // Which of the player's keys reach the game around a pause; the window and the page route
 // their keys through it, as every host that takes a player's keys will, so a test on virtual
 // time sees what the window does.
@@ -35,13 +38,20 @@ class PauseKeys {
   // The window lost the focus: the keys come up unseen, so none is the pause's any more.
   void Forget() { owned_.clear(); }
   bool Owns(std::int16_t code) const { return owned_.count(code) > 0; }
+  // The key came up without the player (its device went away): the pause has it no more.
+  void Drop(std::int16_t code) { owned_.erase(code); }
 
  private:
   std::set<std::int16_t> owned_;
 };
 
 // Draws the paused look over a composed 640 x 480 window image: the yard dimmed, and "PAUSE"
-// with "Tryk P for at fortsætte" below it, centred, in the labels' font.
-void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
+// with the way back below it ("Tryk P for at fortsætte", or Back for a controller's pause),
+// centred, in the labels' font.
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
+                      PauseCause by = PauseCause::kKeyboard);
+// The same look for a game that has ended where the program goes on (the web page): "SLUT",
+// and "Tryk Mellemrum for et nyt spil" below it.
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
 
 }  // namespace plontrik

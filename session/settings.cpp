@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/printable.h"
+#include "session/key_names.h"
 
 namespace plontrik {
 
@@ -22,16 +23,9 @@ namespace {
 
 std::string Quoted(std::string_view value) { return QuotedPrintable(value, 60); }
 
-// Key names and controller mappings are the device library's words: the host that knows them
-// hands in their checks before the file is read.
-SettingCheck device_key_names = nullptr;
+// Controller mappings are the device library's words: the host that knows them hands in their
+// check before the file is read.
 SettingCheck device_controller_mapping = nullptr;
-
-std::string CheckKeyNames(std::string_view value, std::string& normal) {
-  if (device_key_names) return device_key_names(value, normal);
-  normal = std::string(value);
-  return {};
-}
 
 std::string CheckControllerMapping(std::string_view value, std::string& normal) {
   if (device_controller_mapping) return device_controller_mapping(value, normal);
@@ -161,8 +155,7 @@ bool IsText(std::string_view line) {
 
 void WarnOnStderr(const std::string& line) { std::cerr << "plontrik: " << line << std::endl; }
 
-void SetDeviceNameChecks(SettingCheck key_names, SettingCheck controller_mapping) {
-  device_key_names = key_names;
+void SetDeviceNameChecks(SettingCheck controller_mapping) {
   device_controller_mapping = controller_mapping;
 }
 

@@ -29,9 +29,9 @@ struct SettingKey {
   SettingCheck check;
 };
 
-// The checks of key names and controller mappings, which the device library names; a host
-// hands its own in before reading settings. Unset, such values are kept as they were written.
-void SetDeviceNameChecks(SettingCheck key_names, SettingCheck controller_mapping);
+// The check of controller mappings, which the device library names; a host hands its own in
+// before reading settings. Unset, such values are kept as they were written.
+void SetDeviceNameChecks(SettingCheck controller_mapping);
 
 // The known keys, in the order the file lists them.
 std::span<const SettingKey> KnownSettings();

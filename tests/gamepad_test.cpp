@@ -54,34 +54,31 @@ class VirtualPad {
   SDL_JoystickID id_ = -1;
 };
 
-// Hands the controls' keys to a game on virtual time, and writes down what went.
-class GameTarget : public KeyTarget {
+// The game's window on virtual time, writing down the keys that reached it.
+class GameTarget : public GameWindow {
  public:
-  explicit GameTarget(frmGame& game) : window_(game) {}
-  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
-    return window_.ButtonKey(button);
+  explicit GameTarget(frmGame& game) : GameWindow(game) {}
+  void KeyDown(std::int16_t code) override {
+    log.push_back("down " + std::to_string(code));
+    GameWindow::KeyDown(code);
   }
-  void PlayerKey(std::int16_t code, bool down, bool repeat) override {
-    if (repeat) return;
-    log.push_back((down ? "down " : "up ") + std::to_string(code));
-    down ? window_.KeyDown(code) : window_.KeyUp(code);
+  void KeyUp(std::int16_t code) override {
+    log.push_back("up " + std::to_string(code));
+    GameWindow::KeyUp(code);
   }
-  void LetGo(std::int16_t code) override {
+  void KeyRelease(std::int16_t code) override {
     log.push_back("let go " + std::to_string(code));
-    window_.KeyRelease(code);
+    GameWindow::KeyRelease(code);
   }
-  void Back() override { log.push_back("back"); }
   std::vector<std::string> log;
-
- private:
-  GameWindow window_;
 };
 
 // SDL's controller support with no window, on virtual time: the controls fed the way the
-// window host feeds them.
+// window host feeds them, into the headless host's router.
 class Pads : public ::testing::Test {
  protected:
   void SetUp() override {
+    sc_.host().SetClient(&target_);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     ASSERT_EQ(controls_.Start(), "");
   }
@@ -120,7 +117,7 @@ class Pads : public ::testing::Test {
 
   Scenario sc_;
   GameTarget target_{sc_.game()};
-  Controls controls_{target_};
+  Controls controls_{sc_.host().router()};
   std::vector<std::unique_ptr<VirtualPad>> pads_;
 };
 
@@ -219,7 +216,8 @@ TEST_F(Pads, AButtonHeldWhenItsControllerGoesIsNoPressOnAnyPanel) {
     SCOPED_TRACE(c.what);
     Scenario sc;
     GameTarget target(sc.game());
-    Controls controls(target);
+    sc.host().SetClient(&target);
+    Controls controls(sc.host().router());
     ASSERT_EQ(controls.Start(), "");
     if (c.screen == stShiftOver) {
       sc.StartShift(1);
@@ -320,7 +318,9 @@ TEST_F(Pads, BackPausesAndNoOtherUnknownButtonDoesAnything) {
     pad.Button(b, false);
     Step();
   }
-  EXPECT_EQ(target_.log, std::vector<std::string>{"back"});
+  EXPECT_EQ(target_.log, std::vector<std::string>{});
+  EXPECT_TRUE(sc_.host().Paused());
+  EXPECT_EQ(sc_.host().router().PausedBy(), PauseCause::kController);
   EXPECT_EQ(sc_.game().gameState, stIntro);
 }
 

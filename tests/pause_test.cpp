@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "player.h"
 #include "scenario.h"
+#include "session/input_router.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -150,6 +151,84 @@ TEST(Pause, AResumedShiftTicksAsOneNeverPausedShiftedByThePauses) {
   EXPECT_EQ(paused.ended - paused.play_began - total, play);
 }
 
+// ---- The player's keys and focus, through the headless host's router ------------------------
+
+// A keyboard key as the window hands it on: by its place (here its code) and its code.
+void Key(Scenario& sc, std::int16_t code, KeyChange change) {
+  sc.host().router().Key(static_cast<std::uint32_t>(code), code, change);
+}
+
+void Press(Scenario& sc, std::int16_t code) {
+  Key(sc, code, KeyChange::kDown);
+  Key(sc, code, KeyChange::kUp);
+}
+
+TEST(Pause, KeysPressedOrHeldAroundAPauseReachNoSlotAndLatchNothing) {
+  Scenario sc;
+  // Left held when the pause comes, let go while paused.
+  Key(sc, vk::Left, KeyChange::kDown);
+  Key(sc, kVkP, KeyChange::kDown);
+  Key(sc, kVkP, KeyChange::kRepeat);  // a repeat does not toggle again
+  Key(sc, kVkP, KeyChange::kUp);
+  Key(sc, vk::Left, KeyChange::kUp);
+  ASSERT_TRUE(sc.host().Paused());
+  // Space pressed and let go while paused; J and Right pressed while paused, let go after.
+  Press(sc, vk::Space);
+  Key(sc, vk::J, KeyChange::kDown);
+  Key(sc, vk::Right, KeyChange::kDown);
+  Press(sc, kVkPause);  // the Pause key resumes
+  Key(sc, vk::J, KeyChange::kRepeat);
+  Key(sc, vk::J, KeyChange::kUp);
+  Key(sc, vk::Right, KeyChange::kRepeat);
+  // Down held through a whole pause and let go after it.
+  Key(sc, vk::Down, KeyChange::kDown);
+  Press(sc, kVkP);
+  Press(sc, kVkP);
+  Key(sc, vk::Down, KeyChange::kRepeat);
+  Key(sc, vk::Down, KeyChange::kUp);
+  // Resumed, N is the game's again.
+  Press(sc, vk::N);
+
+  EXPECT_FALSE(sc.host().Paused());
+  for (int code = 0; code < kKeySlots; ++code) {
+    EXPECT_FALSE(sc.game().keyHeld[code]) << "held: " << code;
+    EXPECT_EQ(sc.game().keyPressed[code], code == vk::N) << "latched: " << code;
+  }
+}
+
+TEST(Pause, LosingTheFocusLetsGoOfTheKeysAndPausesAShiftWhenTheSettingsAllow) {
+  struct Case {
+    bool playing, setting, paused;
+  };
+  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                       Case{false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "playing " << c.playing << ", setting " << c.setting);
+    Scenario sc;
+    sc.host().router().SetPauseOnFocusLoss(c.setting);
+    if (c.playing) sc.StartShift(1);
+    const std::int16_t held = c.playing ? vk::Left : vk::Space;
+    Key(sc, held, KeyChange::kDown);
+    sc.Run("wait 200");
+    ASSERT_TRUE(sc.game().keyHeld[held]);
+    sc.host().router().FocusLost();
+    EXPECT_EQ(sc.host().Paused(), c.paused);
+    EXPECT_EQ(sc.host().router().PausedBy(), c.paused ? PauseCause::kFocusLoss : PauseCause::kNone);
+    // Let go without a press, and its release when it comes is nobody's.
+    Key(sc, held, KeyChange::kUp);
+    sc.Run("wait 200");
+    EXPECT_FALSE(sc.game().keyHeld[held]);
+    EXPECT_FALSE(sc.game().keyPressed[held]);
+    EXPECT_EQ(sc.game().gameState, c.playing ? stPlaying : stIntro);
+  }
+  // Already paused with P, losing the focus leaves it paused, and says P.
+  Scenario sc;
+  sc.StartShift(1);
+  Press(sc, kVkP);
+  sc.host().router().FocusLost();
+  EXPECT_TRUE(sc.host().Paused());
+  EXPECT_EQ(sc.host().router().PausedBy(), PauseCause::kKeyboard);
+}
+
 // ---- The window's keys and focus, in a real host on SDL's dummy drivers ----------------------
 
 class PauseWindow : public ::testing::Test {
@@ -191,43 +270,6 @@ class PauseWindow : public ::testing::Test {
     host.Run(client);
   }
 };
-
-TEST_F(PauseWindow, KeysPressedOrHeldAroundAPauseReachNoSlotAndLatchNothing) {
-  SdlHost host(PLONTRIK_BUILD_DIR);
-  frmGame game(host);
-  game.Form_Load();
-  ASSERT_TRUE(host.Open("pause keys", nullptr));
-  // Left held when the pause comes, let go while paused.
-  Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
-  Key(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
-  Key(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, true);  // a repeat does not toggle again
-  Key(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
-  Key(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT);
-  // Space pressed and let go while paused; J and Right pressed while paused, let go after.
-  Press(SDLK_SPACE, SDL_SCANCODE_SPACE);
-  Key(SDL_KEYDOWN, SDLK_j, SDL_SCANCODE_J);
-  Key(SDL_KEYDOWN, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
-  Press(SDLK_PAUSE, SDL_SCANCODE_PAUSE);  // the Pause key resumes
-  Key(SDL_KEYDOWN, SDLK_j, SDL_SCANCODE_J, true);
-  Key(SDL_KEYUP, SDLK_j, SDL_SCANCODE_J);
-  Key(SDL_KEYDOWN, SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
-  // Down held through a whole pause and let go after it.
-  Key(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN);
-  Press(SDLK_p, SDL_SCANCODE_P);
-  Press(SDLK_p, SDL_SCANCODE_P);
-  Key(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN, true);
-  Key(SDL_KEYUP, SDLK_DOWN, SDL_SCANCODE_DOWN);
-  // Resumed, N is the game's again.
-  Press(SDLK_n, SDL_SCANCODE_N);
-  GameWindow window(game);
-  RunQueued(host, window);
-
-  EXPECT_FALSE(host.Paused());
-  for (int code = 0; code < kKeySlots; ++code) {
-    EXPECT_FALSE(game.keyHeld[code]) << "held: " << code;
-    EXPECT_EQ(game.keyPressed[code], code == vk::N) << "latched: " << code;
-  }
-}
 
 // A window that says whether losing the focus pauses it.
 class FocusClient : public WindowClient {

@@ -49,7 +49,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"yes = Y", "yes", "Y", nullptr},
       {"no = Escape", "no", "Escape", nullptr},
       {mapping_line.c_str(), "controller_mapping_2", mapping.c_str(), nullptr},
-      {"left = Foo", "left", nullptr, "left: 'Foo' is not a key name SDL knows"},
+      {"left = Foo", "left", nullptr, "left: 'Foo' is not a key name the game knows"},
       {"left =", "left", nullptr, "left: a key name is missing"},
       {"right = D,,E", "right", nullptr, "right: a key name is missing"},
       {"drop = Space", "drop", nullptr, "drop: 'Space' is one of the game's own keys"},
@@ -66,7 +66,7 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"controller_mapping = 030000005e0400008e02000014010000,Pad,a:q0", "controller_mapping",
        nullptr, "'a:q0' does not name a button, hat or axis"},
   };
-  SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
+  SetDeviceNameChecks(CheckControllerMapping);
   for (const Line& l : lines) {
     SCOPED_TRACE(l.line);
     std::vector<std::string> warnings;
@@ -89,20 +89,12 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-// The controls over a game on virtual time, the keys from the player's settings.
-class RemappedKeys : public ::testing::Test, public KeyTarget {
+// The controls over a game on virtual time, through the headless host's router, the keys
+// from the player's settings.
+class RemappedKeys : public ::testing::Test {
  protected:
-  std::optional<std::int16_t> ButtonKey(PadButton button) const override {
-    return GameWindow(sc_.game()).ButtonKey(button);
-  }
-  void PlayerKey(std::int16_t code, bool down, bool) override {
-    down ? sc_.game().Form_KeyDown(code, 0) : sc_.game().Form_KeyUp(code, 0);
-  }
-  void LetGo(std::int16_t code) override { sc_.game().ReleaseKey(code); }
-  void Back() override {}
-
   void Use(const std::string& text) {
-    SetDeviceNameChecks(CheckKeyNames, CheckControllerMapping);
+    SetDeviceNameChecks(CheckControllerMapping);
     controls_.UseSettings(
         Settings::Parse(text, "s.ini", [](const std::string& w) { ADD_FAILURE() << w; }));
   }
@@ -119,10 +111,10 @@ class RemappedKeys : public ::testing::Test, public KeyTarget {
     Key(sym, place, false);
     sc_.Run("wait 20");
   }
-  bool Held(std::int16_t code) const { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
+  bool Held(std::int16_t code) { return sc_.game().keyHeld[static_cast<std::size_t>(code)]; }
 
-  mutable Scenario sc_;
-  Controls controls_{*this};
+  Scenario sc_;
+  Controls controls_{sc_.host().router()};
 };
 
 TEST_F(RemappedKeys, BothTheOwnKeyAndThePlayersWalkAndTheyHoldOneKey) {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by ./run, ./run-tests and .ci/run: installs missing Debian packages and builds.
 # Sourced, not run.
 
@@ -27,9 +28,18 @@ need_packages() {
 }
 
 # What building the game takes on Debian 12.
+# shellcheck disable=SC2034  # read by the scripts that source this
 BUILD_PACKAGES=(cmake make g++ libc6-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev
   libpng-dev)
+# shellcheck disable=SC2034  # read by the scripts that source this
 TEST_PACKAGES=(libgtest-dev python3)
+
+# A compiler cache, when the machine has one, makes rebuilding after a pull or a switch of branch
+# cheap; nothing needs it. It counts when a build folder is first configured, and a launcher
+# set by the caller stays.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 # Configures and builds into the folder $1 with the CMake options that follow.
 build_into() {

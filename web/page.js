@@ -20,11 +20,35 @@ var Module = (() => {
   const status = document.getElementById('status');
 
   // ---- Fetching and decoding, started before anything else the page does (the settings, the
-  // layout), beside the module's own download.
+  // layout), beside the module's own download. Every answer is counted as it comes, for the
+  // panel a slow load shows (the sizes the server gives; the page's script is not among them).
+  const progress = {got: 0, total: 0, unknown: 0, done: false, failed: null};
+  const counted = (r, type) => {
+    const size = Number(r.headers.get('Content-Length'));
+    if (size > 0) {
+      progress.total += size;
+    } else {
+      ++progress.unknown;
+    }
+    const count = new TransformStream({transform: (chunk, c) => {
+      progress.got += chunk.length;
+      loading.update();
+      c.enqueue(chunk);
+    }});
+    return new Response(r.body.pipeThrough(count), {headers: {'Content-Type': type}});
+  };
+  // Why a file did not come: for the console in the game's words, for the status line in the
+  // page's (Danish).
+  const notFetched = (code) => code === 404 ?
+      {error: 'no such file', dansk: 'filen findes ikke på serveren'} :
+      {error: 'the server answered ' + code, dansk: 'serveren svarede ' + code};
+  const noConnection = (e) => ({error: 'cannot fetch it (' + e.message + ')',
+                                dansk: 'ingen forbindelse til serveren (' + e.message + ')'});
   const fetchBytes = (url) => fetch(url).then(
-      (r) => r.ok ? r.arrayBuffer().then((b) => ({bytes: new Uint8Array(b)}))
-                  : {error: r.status === 404 ? 'no such file' : 'the server answered ' + r.status},
-      (e) => ({error: 'cannot fetch it (' + e.message + ')'}));
+      (r) => r.ok ? counted(r, 'application/octet-stream').arrayBuffer().then(
+                        (b) => ({bytes: new Uint8Array(b)}), noConnection)
+                  : notFetched(r.status),
+      noConnection);
 
   // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
   // a server already took the compression off on the way. Kept as the pieces the browser unpacks
@@ -49,7 +73,8 @@ var Module = (() => {
     }
   };
   const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
-      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')'})));
+      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')',
+                                   dansk: 'filen er beskadiget', damaged: true})));
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
   const decodePicture = async (r) => {
@@ -77,18 +102,142 @@ var Module = (() => {
   };
   const pictures = PICTURES.map((p) => fetchBytes(p).then(decodePicture));
   const sounds = SOUNDS.map((s) => fetchBytes(s));
-  const font = new FontFace('League Spartan', 'url(fonts/LeagueSpartan-Bold.otf)');
-  const fontReady = font.load().then((f) => document.fonts.add(f), (e) => {
-    console.warn('plontrik: labels without text: cannot load the label font (' + e.message + ')');
+  // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
+  // sans-serif (platform/web/canvas_text.cpp), which is close enough to read as the game's.
+  const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
+    if (r.error) throw new Error(r.error);
+    return new FontFace('League Spartan', r.bytes, {weight: '700'}).load();
+  }).then((f) => document.fonts.add(f), (e) => {
+    console.warn('plontrik: labels in the browser\'s bold sans-serif: cannot load the label ' +
+                 'font fonts/LeagueSpartan-Bold.otf (' + e.message + ')');
   });
 
-  // The module is compiled while it downloads, beside everything else.
-  // A server that does not call it application/wasm still serves it whole.
-  const wasm = WebAssembly.compileStreaming(fetch('plontrik.wasm')).then((m) => {
+  // The module is compiled while it downloads, beside everything else; the page names the file
+  // and why when it cannot be had or is no module. The type is the page's own, so a server that
+  // does not call it application/wasm still has it compiled as it comes.
+  const wasm = fetch('plontrik.wasm').then((r) => {
+    if (!r.ok) throw Object.assign(new Error('plontrik.wasm'), notFetched(r.status));
+    return WebAssembly.compileStreaming(counted(r, 'application/wasm')).catch((e) => {
+      throw Object.assign(new Error('plontrik.wasm'), e instanceof WebAssembly.CompileError ?
+          {error: 'damaged (' + e.message + ')', dansk: 'filen er beskadiget', damaged: true} :
+          noConnection(e));
+    });
+  }, (e) => {
+    throw Object.assign(new Error('plontrik.wasm'), noConnection(e));
+  }).then((m) => {
     performance.mark('plontrik-compiled');
     return m;
-  }).catch(
-      () => fetch('plontrik.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  });
+
+  // ---- What went wrong, in the status line and on the canvas: the game cannot start.
+  const fail = (file, why) => {
+    if (progress.failed) return;
+    progress.failed = why.damaged ? 'Kan ikke bruge ' + file + ': ' + why.dansk :
+                                    'Kan ikke hente ' + file + ': ' + why.dansk;
+    console.error('plontrik: cannot start the game: ' + file + ': ' + why.error);
+    status.textContent = progress.failed + '. Spillet kan ikke starte.';
+    loading.update();
+  };
+  wasm.catch((e) => fail('plontrik.wasm', e));
+  // The game's module itself, a <script> of the page: its load error reaches only the window,
+  // and only that it failed; asking again gives the reason.
+  addEventListener('error', (e) => {
+    if (!(e.target instanceof HTMLScriptElement) || !/plontrik[.]js$/.test(e.target.src)) return;
+    fetch('plontrik.js', {cache: 'no-store'}).then(
+        (r) => fail('plontrik.js', r.ok ? {error: 'cannot load it', dansk: 'den kan ikke indlæses'}
+                                        : notFetched(r.status)),
+        (err) => fail('plontrik.js', noConnection(err)));
+  }, true);
+
+  // A panel as the game's own pause panel is drawn (session/pause.cpp): the circuit board's
+  // green edge with its lighter trace, cream inside, the title red edged in dark red, the words
+  // below it in the prompt's blue, and a bar of how far the load has come when `share` is a
+  // number. The label font may not be in yet, so the browser's bold sans-serif draws it.
+  const drawPanel = (c, title, words, share) => {
+    const bar = typeof share === 'number';
+    c.font = 'bold 20px sans-serif';
+    // The words on as many lines as they need; the panel as high as they make it.
+    const pw = 520;
+    const lines = [''];
+    for (const word of words.split(' ')) {
+      const next = lines[lines.length - 1] ? lines[lines.length - 1] + ' ' + word : word;
+      if (lines[lines.length - 1] && c.measureText(next).width > pw - 60) {
+        lines.push(word);
+      } else {
+        lines[lines.length - 1] = next;
+      }
+    }
+    const ph = 110 + (bar ? 40 : 0) + 26 * lines.length;
+    const px = (W - pw) / 2, py = Math.round((H - ph) / 2);
+    const rounded = (x, y, w, h, r, colour) => {
+      c.fillStyle = colour;
+      c.beginPath();
+      c.roundRect(x, y, w, h, r);
+      c.fill();
+    };
+    c.fillStyle = '#000';
+    c.fillRect(0, 0, W, H);
+    rounded(px, py, pw, ph, 14, '#196633');
+    rounded(px + 5, py + 5, pw - 10, ph - 10, 13, '#66ae6d');
+    rounded(px + 8, py + 8, pw - 16, ph - 16, 10, '#d8e1ca');
+    c.textAlign = 'center';
+    c.textBaseline = 'alphabetic';
+    c.font = 'bold 44px sans-serif';
+    c.lineJoin = 'round';
+    c.lineWidth = 4;
+    c.strokeStyle = '#3c0e0a';
+    c.strokeText(title, W / 2, py + 70);
+    c.fillStyle = '#ce221a';
+    c.fillText(title, W / 2, py + 70);
+    let y = py + 110;
+    if (bar) {
+      rounded(px + 60, y - 14, pw - 120, 22, 6, '#196633');
+      rounded(px + 63, y - 11, pw - 126, 16, 4, '#d8e1ca');
+      if (share > 0) rounded(px + 63, y - 11, Math.max(8, (pw - 126) * share), 16, 4, '#66ae6d');
+      y += 40;
+    }
+    c.font = 'bold 20px sans-serif';
+    c.fillStyle = '#1c54ba';
+    for (const line of lines) {
+      c.fillText(line, W / 2, y);
+      y += 26;
+    }
+  };
+
+  // ---- A slow load shows a panel in the game's colours with how far it has come; a fast one
+  // never shows it (the first frame comes within the moment it waits).
+  const loading = (() => {
+    let shown = false;
+    let drawn = '';
+    let asked = false;
+    const draw = () => {
+      asked = false;
+      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      // A server that gives no sizes leaves the share unknown: then the bytes so far.
+      const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
+      const all = progress.done;
+      const sofar = progress.unknown ? Math.round(progress.got / 1000) + ' kB' :
+                                       Math.min(99, Math.floor(100 * share)) + ' %';
+      const words = progress.failed || (all ? 'Starter …' : sofar);
+      if (words === drawn) return;
+      drawn = words;
+      if (!progress.failed) {
+        status.textContent = all ? 'Starter spillet …' : 'Henter spillet … ' + sofar;
+      }
+      drawPanel(ctx, progress.failed ? 'Kan ikke starte' : 'Henter spillet', words,
+                progress.failed || progress.unknown ? null : share);
+    };
+    setTimeout(() => {
+      shown = true;
+      draw();
+    }, 300);
+    return {update: () => {
+      if (!asked) {
+        asked = true;
+        requestAnimationFrame(draw);
+      }
+    }};
+  })();
 
   // ---- Settings: the page's scale (0: the largest that fits) and pausing on focus loss.
   const settings = {scale: 0, pauseOnFocusLoss: true};
@@ -107,6 +256,13 @@ var Module = (() => {
       // As above.
     }
   };
+  const forget = (key) => {
+    try {
+      localStorage.removeItem(key);
+    } catch (e) {
+      // As above.
+    }
+  };
 
   const pauseBox = document.getElementById('pause-on-blur');
   pauseBox.checked = settings.pauseOnFocusLoss;
@@ -119,13 +275,17 @@ var Module = (() => {
     canvas.focus();
   });
 
-  // ---- The canvas's size: whole-number blocks as in the window, 4:3 always.
+  // ---- The canvas's size: whole-number blocks as in the window, 4:3 always. The largest
+  // whole scale the page's room holds (a fraction of 1 in a room narrower than the yard); the
+  // player's own scale never goes past it, so no part of the yard is ever cut off.
+  const fitting = () => {
+    const fit = Math.min(stage.clientWidth / W, stage.clientHeight / H);
+    return fit >= 1 ? Math.floor(fit) : fit;
+  };
   const layout = () => {
     const full = document.fullscreenElement === stage;
-    const roomW = stage.clientWidth, roomH = stage.clientHeight;
-    const fit = Math.min(roomW / W, roomH / H);
-    let scale = fit >= 1 ? Math.floor(fit) : fit;
-    if (!full && settings.scale > 0) scale = settings.scale;
+    let scale = fitting();
+    if (!full && settings.scale > 0) scale = Math.min(scale, settings.scale);
     canvas.style.width = (W * scale) + 'px';
     canvas.style.height = (H * scale) + 'px';
   };
@@ -158,7 +318,9 @@ var Module = (() => {
     canvas,
     instantiateWasm: (imports, done) => {
       wasm.then((m) => WebAssembly.instantiate(m, imports).then((i) => done(i, m)))
-          .catch((e) => console.error('plontrik: cannot start the game: ' + e.message));
+          .catch((e) => fail('plontrik.wasm', e.dansk ? e : {error: e.message,
+                                                             dansk: 'filen er beskadiget',
+                                                             damaged: true}));
       return {};
     },
     arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
@@ -171,11 +333,12 @@ var Module = (() => {
           .then(([d, pics, snds]) => {
             // For tests/web/bench.js: when the files were all in and decoded.
             performance.mark('plontrik-files-ready');
+            progress.done = true;
+            loading.update();
             const FS = module.FS;
             if (d.error) {
               // Without its yard and panels there is no game to start; the page says so.
-              console.error('plontrik: cannot load the design pictures (design.bin): ' + d.error);
-              status.textContent = 'Spillet kan ikke starte: design.bin kan ikke bruges (se konsollen).';
+              fail('design.bin', d);
               return;
             }
             module.plontrikDesign = d.pack;  // the game takes it into its memory
@@ -206,11 +369,13 @@ var Module = (() => {
       }
       if (firstFrame === null) {
         firstFrame = performance.now();
+        status.textContent = '';  // the load's words
         layout();
         canvas.focus();
       }
     },
     plontrikStartAudio: () => {
+      if (audio) return;  // a new game after N keeps the sounds it had
       try {
         audio = new AudioContext();
       } catch (e) {
@@ -236,26 +401,54 @@ var Module = (() => {
       voice.connect(audio.destination);
       voice.start();
     },
+    // 1: fullscreen on or off; 2, 3: a scale larger or smaller; 4: the scale that fits again.
     plontrikPageKey: (what) => {
       if (what === 1) {
         toggleFullscreen();
         return;
       }
       if (document.fullscreenElement) return;  // the screen sets the size there
-      const now = settings.scale > 0 ? settings.scale :
-          Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
-      settings.scale = Math.min(8, Math.max(1, now + (what === 2 ? 1 : -1)));
-      save('plontrik.scale', String(settings.scale));
+      if (what === 4) {
+        settings.scale = 0;
+        forget('plontrik.scale');
+      } else {
+        const most = Math.max(1, Math.floor(fitting()));
+        const now = settings.scale > 0 ? Math.min(settings.scale, most) : most;
+        settings.scale = Math.min(most, Math.max(1, now + (what === 2 ? 1 : -1)));
+        save('plontrik.scale', String(settings.scale));
+      }
       layout();
     },
     // The game stopped on a fault (the module's own message is on the console).
     onAbort: () => {
       status.textContent = 'Spillet stoppede på en fejl (se konsollen). Genindlæs siden.';
     },
+    // N on the closing panel: the yard says the game has ended (the host draws it).
     plontrikEnded: () => {
-      status.textContent = 'Slut. Genindlæs siden for at spille igen.';
+      ended = true;
+      status.textContent = 'Spillet er slut. Mellemrum, Enter, J eller et tryk på spillet ' +
+                           'starter et nyt.';
     },
   };
+
+  // After N one key, or a tap on the yard, starts a new game in the module already loaded.
+  // The key's release then reaches a game that never saw it go down, which ignores it.
+  let ended = false;
+  const restart = () => {
+    ended = false;
+    status.textContent = '';
+    module._plontrik_restart();
+  };
+  addEventListener('keydown', (e) => {
+    if (!ended || e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
+    if (['Space', 'Enter', 'NumpadEnter', 'KeyJ'].includes(e.code)) {
+      e.preventDefault();
+      restart();
+    }
+  });
+  canvas.addEventListener('pointerdown', () => {
+    if (ended) restart();
+  });
 
   window.plontrikTest = virtualSeed === null ? undefined : {
     advance: (ms) => module._plontrik_test_advance(ms),
@@ -265,6 +458,12 @@ var Module = (() => {
     held: (code) => module._plontrik_test_held(code) === 1,
   };
   window.plontrikFirstFrame = () => firstFrame;
+  // A scale remembered from a larger screen or window is cut down to what fits this one.
+  const most = Math.max(1, Math.floor(fitting()));
+  if (settings.scale > most) {
+    settings.scale = most;
+    save('plontrik.scale', String(most));
+  }
   layout();
   return module;
 })();

@@ -25,4 +25,10 @@ std::vector<std::string> HeadlessHost::TakeSounds() {
   return out;
 }
 
+std::vector<ProgramAction> HeadlessHost::TakeProgramActions() {
+  std::vector<ProgramAction> out;
+  out.swap(program_actions_);
+  return out;
+}
+
 }  // namespace plontrik

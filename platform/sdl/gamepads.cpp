@@ -45,19 +45,14 @@ constexpr std::pair<std::string_view, Action> kActionKeys[] = {
     {"no", Action::kNo},
 };
 
+// A key by its place, so that the release finds its press whatever the layout or NumLock did
+// meanwhile; a key SDL knows no place for, by its symbol.
+std::uint32_t KeyPlace(const SDL_Keysym& key) {
+  if (key.scancode != SDL_SCANCODE_UNKNOWN) return static_cast<std::uint32_t>(key.scancode);
+  return 0x80000000u | static_cast<std::uint32_t>(key.sym);
+}
+
 }  // namespace
-
-Controls::Source Controls::KeyboardSource(const SDL_Keysym& key) {
-  // By place, so that the release finds its press whatever the layout or NumLock did
-  // meanwhile; a key SDL knows no place for, by its symbol.
-  if (key.scancode != SDL_SCANCODE_UNKNOWN) return Source{1} << 40 | key.scancode;
-  return Source{2} << 40 | static_cast<std::uint32_t>(key.sym);
-}
-
-Controls::Source Controls::PadSource(SDL_JoystickID pad, int input) {
-  return Source{3} << 40 | Source{static_cast<std::uint32_t>(pad)} << 8 |
-         static_cast<std::uint8_t>(input);
-}
 
 void Controls::UseSettings(const Settings& settings) {
   for (const auto& [name, action] : kActionKeys) {
@@ -65,14 +60,16 @@ void Controls::UseSettings(const Settings& settings) {
     if (!value) continue;
     std::vector<SDL_Keycode> keys;
     if (!KeysFromNames(*value, keys).empty()) continue;  // the settings checked it already
-    for (const SDL_Keycode key : keys) AddKey(key, action);
+    std::vector<std::int16_t> codes;
+    for (const SDL_Keycode key : keys) {
+      if (const auto code = VirtualKeyForName(key)) codes.push_back(*code);
+    }
+    router_.SetOwnKeys(action, codes);
   }
   for (const std::string_view name : kControllerMappingKeys) {
     if (const std::optional<std::string> value = settings.Get(name)) mappings_.push_back(*value);
   }
 }
-
-void Controls::AddKey(SDL_Keycode key, Action action) { extra_keys_.emplace(key, action); }
 
 std::string Controls::Start() {
   if (started_) return {};
@@ -84,89 +81,40 @@ std::string Controls::Start() {
   return {};
 }
 
-std::optional<std::int16_t> Controls::CodeOf(Action action) const {
-  switch (action) {
-    case Action::kLeft:
-      return vk::Left;
-    case Action::kRight:
-      return vk::Right;
-    case Action::kDrop:
-      return target_.ButtonKey(PadButton::kSouth);
-    case Action::kUp:
-      return vk::Up;
-    case Action::kDown:
-      return vk::Down;
-    case Action::kYes:
-      return vk::J;
-    case Action::kNo:
-      return vk::N;
-  }
-  return std::nullopt;
-}
-
-void Controls::Press(Source source, std::optional<std::int16_t> code, bool repeat) {
-  if (const auto it = held_.find(source); it != held_.end()) {
-    // Held already: the keyboard's repeat, of the code the press gave.
-    target_.PlayerKey(it->second, true, true);
-    return;
-  }
-  if (!code) return;
-  held_.emplace(source, *code);
-  target_.PlayerKey(*code, true, repeat);
-}
-
-void Controls::Let(Source source, bool by_player) {
-  const auto it = held_.find(source);
-  if (it == held_.end()) return;
-  const std::int16_t code = it->second;
-  held_.erase(it);
-  for (const auto& [other, other_code] : held_) {
-    if (other_code == code) return;  // still held by another source
-  }
-  if (by_player) {
-    target_.PlayerKey(code, false, false);
-  } else {
-    target_.LetGo(code);
-  }
-}
-
 void Controls::Key(const SDL_KeyboardEvent& key) {
-  const Source source = KeyboardSource(key.keysym);
+  const std::uint32_t place = KeyPlace(key.keysym);
+  const std::optional<std::int16_t> code =
+      VirtualKeyFor(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const std::int16_t label = LabelKeyFor(key.keysym.sym, code);
+  KeyChange change = KeyChange::kDown;
   if (key.type == SDL_KEYUP) {
     // SDL lets go of the keys itself as the focus goes, and only then says the focus went.
-    Let(source, !(focused_ && SDL_GetKeyboardFocus() == nullptr));
-    return;
+    change = focused_ && SDL_GetKeyboardFocus() == nullptr ? KeyChange::kLetGo : KeyChange::kUp;
+  } else if (key.repeat) {
+    change = KeyChange::kRepeat;
   }
-  if (held_.count(source) == 0 && key.repeat) {
-    // The repeat of a key whose press the host let go (the focus went and came back while it
-    // was held): it is not pressed again.
-    return;
-  }
-  std::optional<std::int16_t> code;
-  if (const auto extra = extra_keys_.find(key.keysym.sym); extra != extra_keys_.end()) {
-    code = CodeOf(extra->second);
-  } else {
-    code = VirtualKeyFor(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
-  }
-  Press(source, code, key.repeat != 0);
+  router_.Key(place, code, change, alt, label);
+}
+
+bool Controls::Attached(SDL_JoystickID pad) const {
+  const auto it = pads_.find(pad);
+  return it != pads_.end() && SDL_GameControllerGetAttached(it->second);
 }
 
 void Controls::Button(SDL_JoystickID pad, int button, bool down) {
   if (button == SDL_CONTROLLER_BUTTON_BACK) {
-    if (down) target_.Back();
-    return;
-  }
-  const Source source = PadSource(pad, button);
-  if (!down) {
-    // A controller pulled out lets go of its buttons before it says it is gone.
-    const auto it = pads_.find(pad);
-    const bool attached = it != pads_.end() && SDL_GameControllerGetAttached(it->second);
-    Let(source, attached);
+    if (down) router_.Back(InputSource::Pad(pad));
     return;
   }
   const std::optional<PadButton> meaning = ButtonOf(button);
   if (!meaning) return;
-  Press(source, target_.ButtonKey(*meaning));
+  const auto place = static_cast<std::uint32_t>(button);
+  // A controller pulled out lets go of its buttons before it says it is gone.
+  const KeyChange change = down            ? KeyChange::kDown
+                           : Attached(pad) ? KeyChange::kUp
+                                           : KeyChange::kLetGo;
+  router_.Button(InputSource::Pad(pad), place, *meaning, change);
 }
 
 void Controls::Stick(SDL_JoystickID pad, int value) {
@@ -180,13 +128,20 @@ void Controls::Stick(SDL_JoystickID pad, int value) {
     now = 0;
   }
   if (now == was) return;
-  const auto it = pads_.find(pad);
-  const bool attached = it != pads_.end() && SDL_GameControllerGetAttached(it->second);
-  if (was != 0) Let(PadSource(pad, was < 0 ? kStickLeft : kStickRight), attached);
+  const bool attached = Attached(pad);
+  const auto direction = [](int side) {
+    return std::pair{static_cast<std::uint32_t>(side < 0 ? kStickLeft : kStickRight),
+                     side < 0 ? PadButton::kLeft : PadButton::kRight};
+  };
+  if (was != 0) {
+    const auto [place, button] = direction(was);
+    router_.Button(InputSource::Pad(pad), place, button,
+                   attached ? KeyChange::kUp : KeyChange::kLetGo);
+  }
   was = now;
   if (now != 0 && attached) {
-    Press(PadSource(pad, now < 0 ? kStickLeft : kStickRight),
-          target_.ButtonKey(now < 0 ? PadButton::kLeft : PadButton::kRight));
+    const auto [place, button] = direction(now);
+    router_.Button(InputSource::Pad(pad), place, button, KeyChange::kDown);
   }
 }
 
@@ -199,16 +154,8 @@ void Controls::Added(int device_index) {
   if (!pads_.emplace(id, pad).second) SDL_GameControllerClose(pad);
 }
 
-void Controls::LetDevice(SDL_JoystickID pad) {
-  std::vector<Source> sources;
-  for (int input = 0; input <= kStickRight; ++input) {
-    if (held_.count(PadSource(pad, input))) sources.push_back(PadSource(pad, input));
-  }
-  for (const Source source : sources) Let(source, false);
-}
-
 void Controls::Removed(SDL_JoystickID pad) {
-  LetDevice(pad);
+  router_.SourceGone(InputSource::Pad(pad));
   stick_.erase(pad);
   if (const auto it = pads_.find(pad); it != pads_.end()) {
     SDL_GameControllerClose(it->second);

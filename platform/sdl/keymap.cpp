@@ -1,6 +1,7 @@
 #include "platform/sdl/keymap.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/printable.h"
 
@@ -135,6 +136,37 @@ std::optional<std::int16_t> VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode
   }
 }
 
+std::int16_t LabelKeyFor(SDL_Keycode sym, std::optional<std::int16_t> code) {
+  constexpr std::int16_t kPlus = 187, kMinus = 189;
+  if (sym == SDLK_PLUS || sym == SDLK_EQUALS) return kPlus;
+  if (sym == SDLK_MINUS) return kMinus;
+  if (code == kPlus || code == kMinus) return 0;
+  return code.value_or(0);
+}
+
+std::optional<std::int16_t> VirtualKeyForName(SDL_Keycode key) {
+  // Keys without a character name their place; the signs are placed as on a US board.
+  static constexpr std::pair<char, SDL_Scancode> kSigns[] = {
+      {'-', SDL_SCANCODE_MINUS},       {'=', SDL_SCANCODE_EQUALS},
+      {'[', SDL_SCANCODE_LEFTBRACKET}, {']', SDL_SCANCODE_RIGHTBRACKET},
+      {'\\', SDL_SCANCODE_BACKSLASH},  {';', SDL_SCANCODE_SEMICOLON},
+      {'\'', SDL_SCANCODE_APOSTROPHE}, {'`', SDL_SCANCODE_GRAVE},
+      {',', SDL_SCANCODE_COMMA},       {'.', SDL_SCANCODE_PERIOD},
+      {'/', SDL_SCANCODE_SLASH},       {'\t', SDL_SCANCODE_TAB},
+      {'\b', SDL_SCANCODE_BACKSPACE},  {'\x1B', SDL_SCANCODE_ESCAPE},
+      {'\x7F', SDL_SCANCODE_DELETE},
+  };
+  SDL_Scancode place = SDL_SCANCODE_UNKNOWN;
+  if (key & SDLK_SCANCODE_MASK) {
+    place = static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK);
+  } else {
+    for (const auto& [sign, at] : kSigns) {
+      if (key == sign) place = at;
+    }
+  }
+  return VirtualKeyFor(key, place, KMOD_NUM);
+}
+
 namespace {
 
 // Keys that keep their own meaning whatever the settings say: the game's keys, the pause's and
@@ -168,17 +200,6 @@ std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys
     if (comma == std::string_view::npos) return {};
     value.remove_prefix(comma + 1);
   }
-}
-
-std::string CheckKeyNames(std::string_view value, std::string& normal) {
-  std::vector<SDL_Keycode> keys;
-  if (std::string why = KeysFromNames(value, keys); !why.empty()) return why;
-  normal.clear();
-  for (const SDL_Keycode key : keys) {
-    if (!normal.empty()) normal += ", ";
-    normal += SDL_GetKeyName(key);
-  }
-  return {};
 }
 
 }  // namespace plontrik

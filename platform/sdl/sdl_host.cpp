@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #include "label_text/ttf_text.h"
 #include "platform/printable.h"
@@ -252,8 +253,8 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
 bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
-  const bool paused = Paused();
-  if (paused) DrawPauseOverlay(frame_, *text_);
+  const PauseCause paused = router_.PausedBy();
+  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused);
   std::vector<ViewRect> rects;
   if (whole || shown_.size() != frame_.size()) {
     whole = true;
@@ -349,85 +350,44 @@ bool SdlHost::DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
   return true;
 }
 
-void SdlHost::ReleaseAllKeys(WindowClient& client, bool for_pause) {
-  // Keys held when the window loses the focus would never see their key-up; release them
-  // so the worker does not walk on by himself.
-  const auto held = down_;
-  down_.clear();
-  for (std::int16_t code : held) client.KeyRelease(code);
-  // A pause keeps the focus: the keys' releases still come, and are the pause's.
-  if (for_pause) {
-    pause_keys_.Began(held);
-    return;
-  }
-  // Nor does the program's own key: its next press is a new one.
-  program_keys_.clear();
-  pause_keys_.Forget();
-  controls_.Forget();
-}
-
-void SdlHost::PlayerKey(WindowClient& client, std::int16_t code, bool down, bool repeat) {
-  if (IsPauseKey(code)) {
-    // Held down, the key toggles once; its repeats and release are nobody's.
-    if (down && !repeat) TogglePause();
-    return;
-  }
-  if (!pause_keys_.Passes(code, down, Paused())) return;
-  if (down) {
-    down_.insert(code);
-    client.KeyDown(code);
-  } else {
-    down_.erase(code);
-    client.KeyUp(code);
-  }
-}
-
-void SdlHost::TogglePause() {
+void SdlHost::PauseChanged(bool paused) {
   const std::int64_t t = MonotonicNs();
-  if (!Paused()) {
-    if (client_) ReleaseAllKeys(*client_, true);
+  if (paused) {
     paused_at_ns_ = t;
-    scheduler().SetPaused(true);
   } else {
     // The scheduler's clock skips the pause: its next deadlines fall as far after the resume
     // as they fell after the moment of pausing.
     start_ns_ += t - paused_at_ns_;
-    scheduler().SetPaused(false);
   }
+  scheduler().SetPaused(paused);
 }
 
-bool SdlHost::ProgramKey(const SDL_KeyboardEvent& key, bool& whole) {
-  const int place = key.keysym.scancode;
-  if (key.type == SDL_KEYUP) return program_keys_.erase(place) > 0;
-  if (key.repeat) return program_keys_.count(place) > 0;
-  const SDL_Keycode sym = key.keysym.sym;
-  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-  const bool toggle = sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER));
-  // Plus is its own key on many layouts and shifted = on others.
-  const bool larger = alt && (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS);
-  const bool smaller = alt && (sym == SDLK_MINUS || sym == SDLK_KP_MINUS);
-  if (!toggle && !larger && !smaller) return false;
-  program_keys_.insert(place);
-  if (toggle) {
+void SdlHost::Program(ProgramAction action) {
+  view_changed_ = true;
+  if (action == ProgramAction::kToggleFullscreen) {
     if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
       on_view_change_(ViewChange::kFullscreen, view_);
     }
-  } else if (!view_.fullscreen) {
-    // Up to what the screen holds whole, or the scale the window already has.
-    SDL_Rect usable{0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-      usable = {0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
-    }
-    const int most = std::max({view_.scale, LargestFittingScale(usable.w, usable.h), kMinScale});
-    const int next = std::clamp(view_.scale + (larger ? 1 : -1), kMinScale, most);
-    if (next != view_.scale) {
-      SetWindowScale(next);
-      if (on_view_change_) on_view_change_(ViewChange::kScale, view_);
-    }
+    return;
   }
-  whole = true;
-  return true;
+  if (view_.fullscreen) return;
+  if (action == ProgramAction::kAutomaticSize) {
+    SetAutomaticScale();
+    return;
+  }
+  // Up to what the screen holds whole, or the scale the window already has.
+  SDL_Rect usable{0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    usable = {0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
+  }
+  const int most = std::max({view_.scale, LargestFittingScale(usable.w, usable.h), kMinScale});
+  const int step = action == ProgramAction::kLarger ? 1 : -1;
+  const int next = std::clamp(view_.scale + step, kMinScale, most);
+  if (next != view_.scale) {
+    SetWindowScale(next);
+    if (on_view_change_) on_view_change_(ViewChange::kScale, view_);
+  }
 }
 
 bool SdlHost::SetFullscreen(bool on) {
@@ -462,39 +422,31 @@ void SdlHost::SetWindowScale(int scale) {
   }
 }
 
-std::optional<std::int16_t> SdlHost::ControlsTarget::ButtonKey(PadButton button) const {
-  return host.client_ ? host.client_->ButtonKey(button) : std::nullopt;
+void SdlHost::SetAutomaticScale() {
+  if (!window_ || view_.fullscreen) return;
+  SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    usable = {0, 0, kWindowWidth, kWindowHeight};
+  }
+  SetWindowScale(DefaultWindowScale(usable.w, usable.h));
 }
-void SdlHost::ControlsTarget::PlayerKey(std::int16_t code, bool down, bool repeat) {
-  if (host.client_) host.PlayerKey(*host.client_, code, down, repeat);
-}
-void SdlHost::ControlsTarget::LetGo(std::int16_t code) {
-  host.down_.erase(code);
-  if (host.client_) host.client_->KeyRelease(code);
-}
-void SdlHost::ControlsTarget::Back() { host.TogglePause(); }
 
-bool SdlHost::PumpEvents(WindowClient& client, bool& whole) {
+bool SdlHost::PumpEvents(bool& whole) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-      if (ProgramKey(e.key, whole)) continue;
-      controls_.Key(e.key);
-    } else if (controls_.Take(e)) {
-      // A controller's: it reached the game through the controls.
+    if (controls_.Take(e)) {
+      // A key's or a controller's: it went to the router.
     } else if (e.type == SDL_WINDOWEVENT) {
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        ReleaseAllKeys(client);
-        // Coming back to the window does not resume: the player does, with P, when ready.
-        if (pause_on_focus_loss_ && !Paused() && client.PausesOnFocusLoss()) TogglePause();
-      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.FocusLost();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         whole = true;
       }
     }
   }
+  if (std::exchange(view_changed_, false)) whole = true;
   return true;
 }
 
@@ -509,13 +461,12 @@ bool SdlHost::WaitUntilNs(std::int64_t at) const {
 }
 
 void SdlHost::Run(WindowClient& client) {
-  // A pause from outside the keyboard (a controller) lets go of this client's keys, and of no
-  // client's once Run is over.
-  client_ = &client;
+  // The keys go to this client, and to none once Run is over.
+  router_.SetClient(&client);
   struct Forget {
-    WindowClient*& client;
-    ~Forget() { client = nullptr; }
-  } forget{client_};
+    InputRouter& router;
+    ~Forget() { router.SetClient(nullptr); }
+  } forget{router_};
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int hz =
@@ -549,7 +500,7 @@ void SdlHost::Run(WindowClient& client) {
   // A window manager answers the new window (its size, an expose) while the rest loads; a
   // frame that must go again whole goes now, not in the first seconds of the clock, where a
   // fullscreen one would hold up ticks.
-  if (!PumpEvents(client, whole)) return;
+  if (!PumpEvents(whole)) return;
   if (whole) whole = !Present(shown, true);
   std::int64_t last_present = MonotonicNs();
   // Virtual time has stood still while the window opened; the clock starts counting now.
@@ -565,7 +516,7 @@ void SdlHost::Run(WindowClient& client) {
       // time, so the key comes after them as it would have without the wait.
       if (waited) scheduler().RunUntil(ElapsedMs(), [this] { return Ended(); });
       if (Ended()) return;
-      if (!PumpEvents(client, whole)) return;
+      if (!PumpEvents(whole)) return;
       last_pump = MonotonicNs();
     } else {
       controls_.Poll();
@@ -597,7 +548,7 @@ void SdlHost::Run(WindowClient& client) {
     waited = SleepsOnConnection() && client.WaitsForKey();
     if (waited) wake = last_pump + kQuietPumpNs;
     client.Layers(layers);
-    if (whole || !(layers == shown) || pause_shown_ != Paused()) {
+    if (whole || !(layers == shown) || pause_shown_ != router_.PausedBy()) {
       const std::int64_t t = MonotonicNs();
       const std::int64_t next_frame = last_present + refresh_ns_;
       // A frame held back too long goes out anyway: a slow machine still sees the game.

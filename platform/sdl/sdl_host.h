@@ -17,6 +17,7 @@
 #include "platform/prerendered_text.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/window_client.h"
+#include "session/input_router.h"
 #include "session/pause.h"
 #include "session/screen_options.h"
 
@@ -30,7 +31,7 @@ namespace plontrik {
 class TtfText;
 
 // The real host: one SDL window, the steady clock, SDL_mixer for the cues.
-class SdlHost : public Host {
+class SdlHost : public Host, private InputHost {
  public:
   explicit SdlHost(std::filesystem::path app_path);
   ~SdlHost() override;
@@ -70,10 +71,13 @@ class SdlHost : public Host {
   // the yard dimmed under "PAUSE"; the time spent paused is kept out of the scheduler's clock,
   // so on the resume every timer goes on from where it stood. Effective from the next pass of
   // Run's loop; before Run it only records the state.
-  void TogglePause();
+  void TogglePause() { router_.TogglePause(PauseCause::kKeyboard); }
   bool Paused() const { return scheduler().Paused(); }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
-  void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+  void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
+  // Back to the size the screen suggests (Alt+0): the largest whole scale that fits it, as
+  // at a start with no scale chosen; ignored in fullscreen.
+  void SetAutomaticScale();
   // After a stall the timers skip the ticks they missed (each ticks once at the time reached);
   // with this on, the stall is left out of the scheduler's clock instead, as a pause is, so
   // every tick the game would have had comes, at its own time (recordings need them all).
@@ -122,20 +126,13 @@ class SdlHost : public Host {
   // false when it did not reach the window, and then the next one goes whole.
   bool Present(const WindowLayers& layers, bool whole);
   // Takes the events the window has for us; false once the window was closed.
-  bool PumpEvents(WindowClient& client, bool& whole);
-  // A key that belongs to the program rather than the game; true when it was one (down, up or
-  // repeat), and then the game never sees it.
-  bool ProgramKey(const SDL_KeyboardEvent& key, bool& whole);
+  bool PumpEvents(bool& whole);
+  // The router's: the pause's clock, and the program's keys.
+  void PauseChanged(bool paused) override;
+  void Program(ProgramAction action) override;
   // Draws into the window's surface; false when it cannot be reached.
   bool DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
                   std::vector<ViewRect>& drawn);
-  // Lets go of every key the game holds, for the player; with `for_pause` they are the
-  // pause's until they come up.
-  void ReleaseAllKeys(WindowClient& client, bool for_pause = false);
-  // Every key of the player's, from the keyboard or a controller, goes through here: the pause
-  // keys toggle the pause on their press, and the rest reach the game unless the pause has
-  // them.
-  void PlayerKey(WindowClient& client, std::int16_t code, bool down, bool repeat);
   Mix_Chunk* Cue(std::string_view game_path);
 
   SDL_Window* window_ = nullptr;
@@ -144,9 +141,8 @@ class SdlHost : public Host {
   // Where the window was before fullscreen, to give it back there.
   int window_x_ = 0, window_y_ = 0;
   bool window_placed_ = false;
-  // Keys whose press the program took: their repeats and release are the program's too, even
-  // when Alt is let go first.
-  std::set<int> program_keys_;
+  // The program's keys changed the view since the loop last looked: the next frame goes whole.
+  bool view_changed_ = false;
   FrameScaler scaler_;
   // The size of the window surface the scaler was placed for.
   int surface_w_ = 0, surface_h_ = 0;
@@ -175,30 +171,17 @@ class SdlHost : public Host {
   bool audio_tried_ = false;
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
-  std::set<std::int16_t> down_;
-  // The keys the controls make go to the client Run serves, through the pause as the
-  // keyboard's do.
-  struct ControlsTarget : KeyTarget {
-    explicit ControlsTarget(SdlHost& h) : host(h) {}
-    std::optional<std::int16_t> ButtonKey(PadButton button) const override;
-    void PlayerKey(std::int16_t code, bool down, bool repeat) override;
-    void LetGo(std::int16_t code) override;
-    void Back() override;
-    SdlHost& host;
-  } controls_target_{*this};
-  Controls controls_{controls_target_};
+  // The player's keys and buttons, on their way to the client Run serves.
+  InputRouter router_{*this};
+  Controls controls_{router_};
   // Whether the loop may sleep on the display connection: a controller's events do not come
   // on it, so with one connected SDL is asked at every pass.
   bool SleepsOnConnection() const { return event_fd_ >= 0 && controls_.Connected() == 0; }
-  // The client Run is serving, for a pause that comes from outside the keyboard.
-  WindowClient* client_ = nullptr;
-  PauseKeys pause_keys_;
-  bool pause_on_focus_loss_ = true;
   bool keep_every_tick_ = false;
   // When the pause began on the steady clock.
   std::int64_t paused_at_ns_ = 0;
-  // Whether the frame shown has the paused look.
-  bool pause_shown_ = false;
+  // The paused look the frame shown has (kNone: none), which names the way back.
+  PauseCause pause_shown_ = PauseCause::kNone;
 };
 
 }  // namespace plontrik

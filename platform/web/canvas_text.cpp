@@ -14,7 +14,8 @@ EM_JS(unsigned char*, plontrik_render_text, (const char* utf8, double px, int* s
   const canvas = Module.plontrikTextCanvas ||
       (Module.plontrikTextCanvas = new OffscreenCanvas(1, 1));
   let ctx = canvas.getContext('2d', {willReadFrequently: true});
-  const font = px + 'px "League Spartan"';
+  // The face is bold; without it, the browser's bold sans-serif rather than its serif.
+  const font = 'bold ' + px + 'px "League Spartan", sans-serif';
   ctx.font = font;
   const m = ctx.measureText(text);
   const ascent = Math.round(m.fontBoundingBoxAscent);

@@ -20,6 +20,10 @@ EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToStrin
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
+EM_JS(int, plontrik_pads_connected, (), {
+  if (!navigator.getGamepads) return 0;
+  return [...navigator.getGamepads()].filter((p) => p && p.connected).length;
+});
 // The game controllers with the browser's standard mapping, all as one: bit i is the game's
 // PadButton i (south, east, start, left, right, up, down), bit 7 the Back button. The left
 // stick counts as a direction past half its travel.
@@ -51,7 +55,7 @@ constexpr std::int64_t kBacklogLimitMs = 250;
 bool Scrolls(int code) { return code == 32 || (code >= 33 && code <= 40); }
 
 // What the page's program keys ask for (web/page.js reads the same numbers).
-enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3 };
+enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3, kFittingScale = 4 };
 
 EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* e, void* host) {
   return static_cast<WebHost*>(host)->Key(type, *e) ? EM_TRUE : EM_FALSE;
@@ -62,8 +66,27 @@ EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* host) {
   return EM_FALSE;
 }
 
+EM_BOOL FocusCallback(int, const EmscriptenFocusEvent*, void* host) {
+  static_cast<WebHost*>(host)->Wake();
+  return EM_FALSE;
+}
+
 EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* host) {
-  if (e->hidden) static_cast<WebHost*>(host)->FocusLost();
+  if (e->hidden) {
+    static_cast<WebHost*>(host)->FocusLost();
+  } else {
+    static_cast<WebHost*>(host)->Wake();
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL ResizeCallback(int, const EmscriptenUiEvent*, void* host) {
+  static_cast<WebHost*>(host)->Wake();
+  return EM_FALSE;
+}
+
+EM_BOOL PadCallback(int, const EmscriptenGamepadEvent*, void* host) {
+  static_cast<WebHost*>(host)->PadsChanged();
   return EM_FALSE;
 }
 
@@ -78,7 +101,19 @@ EM_BOOL FrameCallback(double, void* host) {
 WebHost::WebHost(std::uint64_t seed, bool virtual_time)
     : Host(".", seed), virtual_time_(virtual_time) {}
 
-WebHost::~WebHost() = default;
+WebHost::~WebHost() {
+  // A new game after N gets a host of its own: nothing may call back into this one.
+  if (!client_) return;
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_resize_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
+}
 
 void WebHost::Randomize() {
   if (virtual_time_) {
@@ -106,17 +141,44 @@ void WebHost::Start(WindowClient& client) {
   emscripten_set_keydown_callback(window, this, EM_TRUE, KeyCallback);
   emscripten_set_keyup_callback(window, this, EM_TRUE, KeyCallback);
   emscripten_set_blur_callback(window, this, EM_TRUE, BlurCallback);
+  emscripten_set_focus_callback(window, this, EM_TRUE, FocusCallback);
+  emscripten_set_resize_callback(window, this, EM_TRUE, ResizeCallback);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+  emscripten_set_gamepadconnected_callback(this, EM_TRUE, PadCallback);
+  emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, PadCallback);
+  pads_ = plontrik_pads_connected();
   if (virtual_time_) return;
   // The clock starts now: virtual time stood still while the page loaded.
   start_ms_ = emscripten_performance_now() - static_cast<double>(scheduler().Now());
+  Wake();
+}
+
+void WebHost::Wake() {
+  if (virtual_time_ || frames_asked_ || Ended() || !client_) return;
+  frames_asked_ = true;
   emscripten_request_animation_frame_loop(FrameCallback, this);
 }
 
+void WebHost::PadsChanged() {
+  // Counted again rather than one up or down: a controller already there when the page
+  // loaded is announced only once the player presses one of its buttons.
+  pads_ = plontrik_pads_connected();
+  Wake();
+}
+
+bool WebHost::Sleeps() const {
+  // A controller's buttons come with no event: while one is connected the page looks at it
+  // every frame. Without one, a pause or a panel waiting for its key changes only with a key,
+  // so the page asks for no frames until then, as the window sleeps.
+  return pads_ == 0 && (Paused() || client_->WaitsForKey());
+}
+
 bool WebHost::AnimationFrame() {
-  if (Ended()) return false;
-  Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
-  return !Ended();
+  if (!Ended()) {
+    Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
+  }
+  frames_asked_ = !Ended() && !Sleeps();
+  return frames_asked_;
 }
 
 void WebHost::Advance(std::int64_t ms) {
@@ -131,20 +193,25 @@ void WebHost::Step(std::int64_t now) {
   // runs every tick in it, as plontrik-sim's does.
   if (!virtual_time_) scheduler().DropBacklog(now, kBacklogLimitMs);
   scheduler().RunUntil(now, [this] { return Ended(); });
-  if (Ended()) {
-    plontrik_ended();
-    return;
-  }
   Present(false);
+  if (Ended()) plontrik_ended();
 }
 
 void WebHost::Present(bool whole) {
   client_->Layers(layers_);
   const bool paused = Paused();
-  if (!whole && layers_ == shown_layers_ && pause_shown_ == paused) return;
+  const bool ended = Ended();
+  if (!whole && layers_ == shown_layers_ && pause_shown_ == paused && ended_shown_ == ended) {
+    return;
+  }
   ComposeWindow(layers_, text_, frame_);
-  if (paused) DrawPauseOverlay(frame_, text_);
+  if (ended) {
+    DrawEndedOverlay(frame_, text_);
+  } else if (paused) {
+    DrawPauseOverlay(frame_, text_);
+  }
   pause_shown_ = paused;
+  ended_shown_ = ended;
   if (whole || shown_.size() != frame_.size()) {
     rects_.assign(1, {0, 0, kWindowWidth, kWindowHeight});
   } else {
@@ -182,14 +249,20 @@ bool WebHost::ProgramKey(int type, const EmscriptenKeyboardEvent& e) {
   // Plus is its own key on many layouts and shifted = on others; browsers differ in the code.
   const bool larger = e.altKey && (code == 187 || code == 107 || code == 61 || code == 171);
   const bool smaller = e.altKey && (code == 189 || code == 109 || code == 173);
-  if (!toggle && !larger && !smaller) return false;
+  // 0 on the main row or the keypad.
+  const bool fitting = e.altKey && (code == 48 || code == 96);
+  if (!toggle && !larger && !smaller && !fitting) return false;
   program_keys_.insert(code);
-  plontrik_page_key(toggle ? kToggleFullscreen : larger ? kLarger : kSmaller);
+  plontrik_page_key(toggle    ? kToggleFullscreen
+                    : larger  ? kLarger
+                    : smaller ? kSmaller
+                              : kFittingScale);
   return true;
 }
 
 bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
   if (Ended()) return false;
+  Wake();
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   if (down && !audio_started_) {
     // Browsers allow sound only once the player has done something on the page.

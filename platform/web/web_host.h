@@ -51,8 +51,14 @@ class WebHost : public Host {
   bool Key(int type, const EmscriptenKeyboardEvent& e);
   // The page lost the keyboard (another window, a hidden tab).
   void FocusLost();
-  // One animation frame on real time; false once the game has ended.
+  // One animation frame on real time; false once the game has ended or nothing can change
+  // without a key (Sleeps), when the page stops asking for frames until Wake.
   bool AnimationFrame();
+  // Something happened that may change the game (a key, the page's focus or size): on real
+  // time the animation frames run again, if they had stopped.
+  void Wake();
+  // A controller came or went.
+  void PadsChanged();
 
  private:
   // Runs the ticks due by `now` (ms on the scheduler's clock) and shows what changed.
@@ -69,6 +75,8 @@ class WebHost : public Host {
   // the game around it.
   void PlayerKey(std::int16_t code, bool down, bool repeat);
   void TogglePause();
+  // Whether nothing can change before the next key or controller.
+  bool Sleeps() const;
   // Reads the game controllers (the browser's Gamepad API has no events for buttons): a
   // button or direction that went down or up since the last look.
   void PollPads();
@@ -101,6 +109,10 @@ class WebHost : public Host {
   std::array<std::int16_t, 7> pad_keys_{};
   bool pause_on_focus_loss_ = true;
   bool pause_shown_ = false;
+  bool ended_shown_ = false;
+  // Whether the browser calls AnimationFrame; the controllers connected.
+  bool frames_asked_ = false;
+  int pads_ = 0;
   double paused_at_ms_ = 0;
 };
 

@@ -38,9 +38,8 @@ start_game() {
 # Waits up to $2 seconds for the game ($1, a child of this shell) to end; sets exit_code to
 # its exit code, or to "running".
 wait_exit() {
-  local i
   exit_code=running
-  for i in $(seq $(($2 * 20))); do
+  for _ in $(seq $(($2 * 20))); do
     if ! kill -0 "$1" 2>/dev/null; then
       exit_code=0
       wait "$1" || exit_code=$?

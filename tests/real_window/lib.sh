@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the real-window scripts share: a work folder, private X servers, the game's window,
 # closing it as a window manager would, and cleaning up whatever is left on exit.
 #
@@ -59,6 +60,7 @@ rw_start_xvfb() { # name [WxH]
     sleep 0.05
   done
   [[ -s $fd_file ]] || fail "Xvfb did not start: $(cat "$rw_work/xvfb_$1.log")"
+  # shellcheck disable=SC2034  # read by the sourcing script
   rw_display=:$(head -n1 "$fd_file")
 }
 

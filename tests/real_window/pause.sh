@@ -35,8 +35,8 @@ rw_need Xvfb openbox xdotool xwd xmessage xprop "$im/convert"
 clock_box="100x28+523+395"
 # Two pixels of the pause panel: its green edge and the cream just inside it. No screen of the
 # game has both colours there.
-edge_probe="132 200"
-inside_probe="150 182"
+edge_probe=(132 200)
+inside_probe=(150 182)
 
 # --- The clock's pictures, from the simulator -------------------------------------------------
 # A two-minute shift; the first part is thrown to where Morv stands, and he keeps it, so no
@@ -90,13 +90,13 @@ press() {
   sleep 0.15
 }
 paused_look() {
-  [[ $(pixel "$1" $edge_probe) == 196633 && $(pixel "$1" $inside_probe) == D8E1CA ]]
+  [[ $(pixel "$1" "${edge_probe[@]}") == 196633 && $(pixel "$1" "${inside_probe[@]}") == D8E1CA ]]
 }
 
 # The other window opens first, while the title panel shows (no panel pauses), so that taking
 # the focus away later is one quick step after the clock is read.
 rw_open_other_window +500+10
-other=$rw_other other_pid=$rw_other_pid
+other=$rw_other
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
 sleep 0.3
 shot title

@@ -65,7 +65,7 @@ geometry() { # window: "X Y W H" of its inside on the screen
 }
 # Waits up to five seconds for the window's size to be WxH.
 expect_size() { # WxH what
-  local until=$(($(now_ms) + 5000)) g
+  local until=$(($(now_ms) + 5000)) gw gh
   while :; do
     read -r _ _ gw gh <<<"$(geometry "$win")"
     [[ ${gw}x${gh} == "$1" ]] && return 0

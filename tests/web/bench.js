@@ -9,6 +9,13 @@
 // the browser's processes over 20 s of play (walking left and right while the items fly),
 // read from /proc, as a share of one core; and a one-minute shift on the page's real clock, from
 // the key that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
+//
+//   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
+//
+// The CPU of a page where nothing moves, side by side with FLOOR (tests/web/floor-static, the
+// least page that shows a still canvas), in turns, ROUNDS of each: the page's title panel and
+// its pause in a shift, 10 s each, and the floor for as long; the page's main thread busy
+// (Chromium's own count) and the renderer's and all processes' CPU from /proc.
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -55,7 +62,83 @@ function treeTicks(pid) {
   return total;
 }
 
+// A loopback server for a folder of static files; its address.
+async function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const rel = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    const file = path.join(dir, rel);
+    if (!file.startsWith(dir) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      return res.end();
+    }
+    const type = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html',
+                  '.css': 'text/css'}[path.extname(file)] || 'application/octet-stream';
+    res.writeHead(200, {'Content-Type': type});
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  server.unref();
+  return `http://127.0.0.1:${server.address().port}/`;
+}
+
+// What a page costs over `ms` of doing nothing: its main thread busy, the renderer's CPU and
+// all of the browser's, each as a share of one core.
+async function idleShare(browser, page, ms) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+                               .find((m) => m.name === 'TaskDuration').value;
+  const pid = browser.process().pid;
+  const b0 = await busy(), t0 = treeTicks(pid), r0 = treeTicks.byType.renderer || 0;
+  const w0 = Date.now();
+  await new Promise((r) => setTimeout(r, ms));
+  const b1 = await busy(), t1 = treeTicks(pid), r1 = treeTicks.byType.renderer || 0;
+  const wall = (Date.now() - w0) / 1000;
+  return {main: 100 * (b1 - b0) / wall, renderer: (r1 - r0) / wall, all: (t1 - t0) / wall};
+}
+
+async function idle(pageSite, floorSite, rounds) {
+  const urls = {page: await serve(pageSite), floor: await serve(floorSite)};
+  const seen = {title: [], pause: [], floor: []};
+  for (let round = 0; round < rounds; ++round) {
+    for (const which of ['page', 'floor']) {
+      const browser = await puppeteer.launch({
+        executablePath: '/usr/bin/chromium', headless: true,
+        args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs]});
+      const page = await browser.newPage();
+      await page.goto(urls[which]);
+      await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+      await new Promise((r) => setTimeout(r, 1000));
+      if (which === 'floor') {
+        seen.floor.push(await idleShare(browser, page, 10000));
+        seen.floor.push(await idleShare(browser, page, 10000));
+      } else {
+        seen.title.push(await idleShare(browser, page, 10000));
+        for (const key of ['Space', 'Enter', 'Space', 'KeyP']) {
+          await page.keyboard.press(key);
+          await new Promise((r) => setTimeout(r, 300));
+        }
+        seen.pause.push(await idleShare(browser, page, 10000));
+      }
+      await browser.close();
+    }
+  }
+  const median = (v) => v.slice().sort((a, b) => a - b)[v.length >> 1];
+  for (const [what, v] of Object.entries(seen)) {
+    const line = ['main', 'renderer', 'all'].map((k) => {
+      const m = median(v.map((x) => x[k]));
+      return `${k} ${m.toFixed(2)} % (${v.map((x) => x[k].toFixed(2)).join(', ')})`;
+    });
+    console.log(`${what}, medians of ${v.length} runs of 10 s: ${line.join('; ')}`);
+  }
+}
+
 (async () => {
+  if (process.argv[2] === '--idle') {
+    await idle(path.resolve(process.argv[3]), path.resolve(process.argv[4]),
+               Number(process.argv[5] || 3));
+    return;
+  }
   const all = files(site);
   const bytes = all.reduce((n, f) => n + fs.statSync(f).size, 0);
   console.log(`page files: ${all.length}, ${bytes} bytes`);

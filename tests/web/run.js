@@ -40,7 +40,7 @@ const server = http.createServer((req, res) => {
   const rel = url === '/' ? 'index.html' : url.slice(1);
   if (damage.has(rel)) {
     const d = damage.get(rel);
-    res.writeHead(d.status, {'Content-Type': 'image/gif'});
+    res.writeHead(d.status, {'Content-Type': d.type || 'image/gif'});
     res.end(d.body);
     return;
   }
@@ -50,7 +50,9 @@ const server = http.createServer((req, res) => {
     res.end();
     return;
   }
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+  // With their sizes, as static servers give them: the page shows a load's share from them.
+  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                      'Content-Length': fs.statSync(file).size});
   fs.createReadStream(file).pipe(res);
 });
 let base;
@@ -135,6 +137,10 @@ function readPng(file) {
   assert.deepStrictEqual([w, h], [W, H], file);
   return out;
 }
+
+const CREAM = [0xd8, 0xe1, 0xca];
+const pixel = (rgba, x, y) => rgba.subarray((y * W + x) * 4, (y * W + x) * 4 + 3);
+const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
 
 async function canvasPixels(page) {
   const b64 = await page.evaluate(() => {
@@ -232,10 +238,40 @@ test('a shift from the title to N: the canvas is plontrik-sim\'s picture at ever
        const seen = await play(page, 'shift.script', shots);
        assert.strictEqual(seen.length, 16);
        assert.ok(await page.evaluate(() => plontrikTest.ended()), 'N ended the game');
+       // The yard says so, on the panel of the pause's look, and so does the status line.
+       const ended = await canvasPixels(page);
+       assert.deepStrictEqual([...pixel(ended, 150, 240)], CREAM, 'the ended panel shows');
+       assert.notStrictEqual(differences(ended, readPng(path.join(shots, '16-closing-panel.png'))),
+                             '');
+       assert.match(await statusLine(page), /^Spillet er slut[.] Mellemrum/);
        const bad = log.filter((m) => m.type === 'error' || m.text.includes('plontrik'));
        assert.deepStrictEqual(bad, []);
+       // One key starts a new game at its title, in the module already running; its release
+       // goes nowhere.
+       await page.keyboard.press('Space');
+       assert.ok(!(await page.evaluate(() => plontrikTest.ended())), 'a new game');
+       await page.evaluate(() => plontrikTest.advance(500));
+       assert.strictEqual(differences(await canvasPixels(page),
+                                      readPng(path.join(shots, '01-title.png'))), '');
+       assert.strictEqual(await statusLine(page), '');
        await page.close();
      });
+
+test('a new game after N by a tap on the yard', async () => {
+  const {page} = await open('?virtual=' + SEED);
+  for (const key of ['Space', 'ArrowDown', 'Enter', 'Space']) {
+    await page.keyboard.press(key);
+    await page.evaluate(() => plontrikTest.advance(100));
+  }
+  // The shift ends on its clock, its panel asks, N says no.
+  await page.evaluate(() => plontrikTest.advance(70000));
+  await page.keyboard.press('KeyN');
+  await page.evaluate(() => plontrikTest.advance(100));
+  assert.ok(await page.evaluate(() => plontrikTest.ended()), 'N ended the game');
+  await page.mouse.click(320, 240);
+  assert.ok(!(await page.evaluate(() => plontrikTest.ended())), 'a new game');
+  await page.close();
+});
 
 test('a GIF missing and one broken on the server: the built-in pictures, one warning each',
      async () => {
@@ -271,35 +307,158 @@ test('a GIF missing and one broken on the server: the built-in pictures, one war
        }
      });
 
-test('design.bin missing or cut short: the page says the game cannot start, and nothing faults',
-     async () => {
-       await start();
-       const whole = fs.readFileSync(path.join(site, 'design.bin'));
-       for (const [what, d] of [['missing', {status: 404, body: ''}],
-                                ['cut short', {status: 200, body: whole.subarray(0, whole.length >> 1)}]]) {
-         damage.set('design.bin', d);
-         try {
-           const page = await browser.newPage();
-           const log = [];
-           page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
-           page.on('pageerror', (e) => log.push({type: 'fault', text: String(e.message)}));
-           await page.goto(base + 'index.html');
-           await page.waitForFunction(() => document.getElementById('status').textContent !== '',
-                                      {timeout: 30000});
-           await new Promise((r) => setTimeout(r, 300));
-           const status = await page.evaluate(() => document.getElementById('status').textContent);
-           assert.match(status, /^Spillet kan ikke starte: design[.]bin/, what);
-           assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, what);
-           assert.ok(log.some((m) => m.type === 'error' &&
-                                     m.text.startsWith('plontrik: cannot load the design pictures (design.bin): ')),
-                     what);
-           assert.deepStrictEqual(log.filter((m) => m.type === 'fault'), [], what);
-           await page.close();
-         } finally {
-           damage.clear();
-         }
-       }
-     });
+test('a file the game needs missing or damaged: the status line and the yard name it, and ' +
+     'nothing faults', async () => {
+  await start();
+  const whole = fs.readFileSync(path.join(site, 'design.bin'));
+  const cases = [
+    ['design.bin', {status: 404, body: ''}, /^Kan ikke hente design[.]bin: filen findes ikke/],
+    ['design.bin', {status: 200, body: whole.subarray(0, whole.length >> 1)},
+     /^Kan ikke bruge design[.]bin: filen er beskadiget/],
+    ['plontrik.wasm', {status: 404, body: ''}, /^Kan ikke hente plontrik[.]wasm: filen findes ikke/],
+    ['plontrik.wasm', {status: 200, body: Buffer.from('\0asm but no module at all'),
+                       type: 'application/wasm'},
+     /^Kan ikke bruge plontrik[.]wasm: filen er beskadiget/],
+    // The module's script, taken away by the browser itself rather than the server.
+    ['plontrik.js', 'intercepted', /^Kan ikke hente plontrik[.]js: filen findes ikke/],
+  ];
+  for (const [file, d, want] of cases) {
+    const page = await browser.newPage();
+    if (d === 'intercepted') {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.js' ?
+                              r.respond({status: 404, body: ''}) : r.continue());
+    } else {
+      damage.set(file, d);
+    }
+    try {
+      const log = [];
+      page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+      page.on('pageerror', (e) => log.push({type: 'fault', text: String(e.message)}));
+      await page.goto(base + 'index.html');
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '',
+                                 {timeout: 30000});
+      await new Promise((r) => setTimeout(r, 500));
+      const status = await statusLine(page);
+      assert.match(status, want, file);
+      assert.match(status, /Spillet kan ikke starte[.]$/, file);
+      assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, file);
+      // The yard shows the panel, not the black of a page that says nothing.
+      assert.deepStrictEqual([...pixel(await canvasPixels(page), 80, 270)], CREAM, file);
+      assert.ok(log.some((m) => m.type === 'error' &&
+                                m.text.startsWith('plontrik: cannot start the game: ' + file + ': ')),
+                file);
+      assert.deepStrictEqual(log.filter((m) => m.type === 'fault'), [], file);
+      if (process.env.PLONTRIK_SHOTS) {
+        await page.screenshot({path: path.join(process.env.PLONTRIK_SHOTS, file + '-' +
+                                               (d.status || 'js') + '.png')});
+      }
+      await page.close();
+    } finally {
+      damage.clear();
+    }
+  }
+});
+
+test('a slow load shows how far it has come before the first frame', async () => {
+  await start();
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  // 200 kB/s: the page's files take some nine seconds.
+  await cdp.send('Network.emulateNetworkConditions',
+                 {offline: false, latency: 20, downloadThroughput: 200 * 1024, uploadThroughput: -1});
+  await page.goto(base + 'index.html', {waitUntil: 'domcontentloaded'});
+  const seen = [];
+  for (let i = 0; i < 20 && seen.length < 2; ++i) {
+    await new Promise((r) => setTimeout(r, 500));
+    const [status, first] = await page.evaluate(
+        () => [document.getElementById('status').textContent, plontrikFirstFrame()]);
+    assert.strictEqual(first, null, 'still loading');
+    const m = status.match(/^Henter spillet … (\d+) %$/);
+    if (m && Number(m[1]) > 0 && Number(m[1]) < 100 && !seen.includes(Number(m[1]))) {
+      seen.push(Number(m[1]));
+    }
+  }
+  assert.strictEqual(seen.length, 2, 'two steps of the load shown');
+  assert.ok(seen[1] > seen[0], 'it grows');
+  assert.deepStrictEqual([...pixel(await canvasPixels(page), 80, 270)], CREAM, 'the panel');
+  if (process.env.PLONTRIK_SHOTS) {
+    await page.screenshot({path: path.join(process.env.PLONTRIK_SHOTS, 'loading.png')});
+  }
+  // At full speed the rest comes, and the game's first frame takes the words away.
+  await cdp.send('Network.emulateNetworkConditions',
+                 {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await page.waitForFunction(() => plontrikFirstFrame() !== null, {timeout: 30000});
+  assert.strictEqual(await statusLine(page), '');
+  await page.close();
+});
+
+test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; a remembered scale ' +
+     'too large for the page is cut down', async () => {
+  await start();
+  const page = await browser.newPage();
+  // Room for twice the yard (the bar below takes some 30 pixels of the height).
+  await page.setViewport({width: 1600, height: 1100});
+  await page.goto(base + 'index.html?virtual=' + SEED);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  const shown = () => page.evaluate(() => {
+    const c = document.getElementById('yard').getBoundingClientRect();
+    const s = document.getElementById('stage').getBoundingClientRect();
+    return {width: c.width, inside: c.left >= s.left && c.top >= s.top && c.right <= s.right &&
+                                    c.bottom <= s.bottom,
+            stored: localStorage.getItem('plontrik.scale')};
+  });
+  const alt = async (key) => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Alt');
+  };
+  for (const [keys, width, stored] of [[[], 1280, null],
+                                       [['Equal', 'Equal'], 1280, '2'],
+                                       [['Minus'], 640, '1'],
+                                       [['Minus'], 640, '1'],
+                                       [['Equal'], 1280, '2'],
+                                       [['Minus', 'Digit0'], 1280, null]]) {
+    for (const key of keys) await alt(key);
+    assert.deepStrictEqual(await shown(), {width, inside: true, stored}, keys.join('+'));
+  }
+  assert.ok(!(await page.evaluate(() => plontrikTest.held(48))), 'Alt+0 is the page\'s alone');
+  // A smaller page afterwards: the automatic size follows it.
+  await page.setViewport({width: 1280, height: 800});
+  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: null});
+  // A scale remembered from a larger screen.
+  await page.evaluate(() => localStorage.setItem('plontrik.scale', '5'));
+  await page.reload();
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: '1'});
+  await page.close();
+});
+
+test('without its font file the labels are drawn in a bold sans-serif', async () => {
+  const shots = simulate('shift.script');
+  await start();
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+  await page.setRequestInterception(true);
+  page.on('request', (r) => /[.]otf$/.test(r.url()) ? r.respond({status: 404, body: ''}) :
+                                                     r.continue());
+  await page.goto(base + 'index.html?virtual=' + SEED);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  assert.strictEqual(differences(await canvasPixels(page), readPng(path.join(shots, '01-title.png'))),
+                     '');
+  // The font the labels were drawn in, as the canvas that drew them has it.
+  const font = await page.evaluate(() => Module.plontrikTextCanvas.getContext('2d').font);
+  assert.match(font, /^bold \d+(\.\d+)?px "League Spartan", sans-serif$/);
+  assert.ok(!(await page.evaluate(() => [...document.fonts].some((f) => f.status === 'loaded'))),
+            'no font of the page\'s own was loaded');
+  assert.deepStrictEqual(
+      log.filter((m) => m.text.includes('LeagueSpartan') && m.type !== 'error').map((m) => m.text),
+      ['plontrik: labels in the browser\'s bold sans-serif: cannot load the label font ' +
+       'fonts/LeagueSpartan-Bold.otf (no such file)']);
+  await page.close();
+});
 
 test('the normal page runs on its real clock and keeps the arrows and Space from scrolling',
      async () => {
@@ -321,6 +480,64 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
        assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
        await page.close();
      });
+
+test('on a panel and in a pause the page asks for no animation frames and reads no controllers ' +
+     'until something can change', async () => {
+  await start();
+  const page = await browser.newPage();
+  // Counts of what the page asks of the browser; a controller the test can connect.
+  await page.evaluateOnNewDocument(() => {
+    window.asked = {frames: 0, pads: 0};
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+      ++asked.frames;
+      return raf(f);
+    };
+    const pad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0], id: 'test pad',
+                 index: 0, timestamp: 0,
+                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    window.testPad = pad;
+    window.padsConnected = [];
+    navigator.getGamepads = () => {
+      ++asked.pads;
+      return padsConnected;
+    };
+  });
+  await page.goto(base + 'index.html');
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  // What the page asked for over half a second, from a moment that was quiet.
+  const over = async (ms) => {
+    const before = await page.evaluate(() => ({...asked}));
+    await new Promise((r) => setTimeout(r, ms));
+    const after = await page.evaluate(() => ({...asked}));
+    return {frames: after.frames - before.frames, pads: after.pads - before.pads};
+  };
+  const settle = () => new Promise((r) => setTimeout(r, 300));
+  await settle();
+  assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'the title panel');
+  await page.keyboard.press('Space');
+  await settle();
+  assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'the shift-length panel');
+  await page.keyboard.press('Enter');
+  await settle();
+  await page.keyboard.press('Space');
+  await settle();
+  const playing = await over(500);
+  assert.ok(playing.frames > 10 && playing.pads > 10, 'in play: ' + JSON.stringify(playing));
+  await page.keyboard.press('KeyP');
+  await settle();
+  assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'paused');
+  // A controller connected: its buttons come with no event, so the page looks at it.
+  await page.evaluate(() => {
+    padsConnected.push(testPad);
+    const e = new Event('gamepadconnected');
+    Object.defineProperty(e, 'gamepad', {value: testPad});
+    window.dispatchEvent(e);
+  });
+  const pad = await over(500);
+  assert.ok(pad.frames > 10 && pad.pads > 10, 'a controller: ' + JSON.stringify(pad));
+  await page.close();
+});
 
 test('a game controller through the Gamepad API: the panels, walking with the keyboard as one ' +
      'key, Back pauses', async () => {

@@ -11,6 +11,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/printable.h"
+#include "session/pause.h"
 
 namespace plontrik {
 
@@ -35,6 +36,8 @@ Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, 
       [this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
   game_ = std::make_unique<frmGame>(host_);
   game_->Form_Load();
+  window_ = std::make_unique<GameWindow>(*game_);
+  host_.SetClient(window_.get());
 }
 
 Sim::~Sim() = default;
@@ -127,6 +130,8 @@ std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
   if (!text_) text_ = shot_.text();
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
+  // Paused, the picture is what the window shows then.
+  if (host_.Paused()) DrawPauseOverlay(image, *text_, host_.router().PausedBy());
   if (std::string why; !shot_.write(file, image, &why)) {
     return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frm_game.h"
+#include "game/game_window.h"
 #include "platform/headless/headless_host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
@@ -75,6 +76,8 @@ class Sim {
 
   HeadlessHost host_;
   std::unique_ptr<frmGame> game_;
+  // The game as the host's window client: what the router lets through reaches it.
+  std::unique_ptr<GameWindow> window_;
   ShotTools shot_;
   std::unique_ptr<TextRasterizer> text_;
   std::ostream& out_;

@@ -1,0 +1,208 @@
+#include "session/input_router.h"
+
+#include "platform/key_codes.h"
+
+namespace plontrik {
+
+namespace {
+
+// The program's keys, as game key codes: F11, Enter (the keypad's too), the plus and minus
+// signs (the row's and the keypad's), and 0.
+constexpr std::int16_t kVkF11 = 122;
+constexpr std::int16_t kVkPlus = 187;
+constexpr std::int16_t kVkMinus = 189;
+constexpr std::int16_t kVkAdd = 107;
+constexpr std::int16_t kVkSubtract = 109;
+constexpr std::int16_t kVk0 = '0';
+
+PauseCause CauseOf(InputSource source) {
+  return source.kind == InputSource::Kind::kKeyboard ? PauseCause::kKeyboard
+                                                     : PauseCause::kController;
+}
+
+}  // namespace
+
+void InputRouter::SetOwnKeys(Action action, const std::vector<std::int16_t>& codes) {
+  for (const std::int16_t code : codes) own_keys_.emplace(code, action);
+}
+
+std::optional<std::int16_t> InputRouter::CodeOf(Action action) const {
+  switch (action) {
+    case Action::kLeft:
+      return vk::Left;
+    case Action::kRight:
+      return vk::Right;
+    case Action::kDrop:
+      return client_ ? client_->ButtonKey(PadButton::kSouth) : std::nullopt;
+    case Action::kUp:
+      return vk::Up;
+    case Action::kDown:
+      return vk::Down;
+    case Action::kYes:
+      return vk::J;
+    case Action::kNo:
+      return vk::N;
+  }
+  return std::nullopt;
+}
+
+bool InputRouter::ProgramKey(std::uint32_t place, std::int16_t label, KeyChange change, bool alt) {
+  if (change == KeyChange::kUp || change == KeyChange::kLetGo) {
+    return program_keys_.erase(place) > 0;
+  }
+  if (change == KeyChange::kRepeat) return program_keys_.count(place) > 0;
+  std::optional<ProgramAction> action;
+  if (label == kVkF11 || (alt && label == vk::Enter)) {
+    action = ProgramAction::kToggleFullscreen;
+  } else if (alt && (label == kVkPlus || label == kVkAdd)) {
+    action = ProgramAction::kLarger;
+  } else if (alt && (label == kVkMinus || label == kVkSubtract)) {
+    action = ProgramAction::kSmaller;
+  } else if (alt && label == kVk0) {
+    action = ProgramAction::kAutomaticSize;
+  }
+  if (!action) return false;
+  program_keys_.insert(place);
+  host_.Program(*action);
+  return true;
+}
+
+void InputRouter::Key(std::uint32_t place, std::optional<std::int16_t> code, KeyChange change,
+                      bool alt, std::optional<std::int16_t> label) {
+  if (ProgramKey(place, label ? *label : code.value_or(0), change, alt)) return;
+  const Place at{InputSource::Keyboard(), place};
+  switch (change) {
+    case KeyChange::kUp:
+      Let(at, true, PauseCause::kKeyboard);
+      return;
+    case KeyChange::kLetGo:
+      Let(at, false, PauseCause::kKeyboard);
+      return;
+    case KeyChange::kRepeat:
+      // The repeat of a key whose press was let go (the focus went and came back while it was
+      // held): it is not pressed again.
+      if (held_.count(at) == 0) return;
+      Press(at, code, true, PauseCause::kKeyboard);
+      return;
+    case KeyChange::kDown:
+      break;
+  }
+  if (code) {
+    if (const auto own = own_keys_.find(*code); own != own_keys_.end()) code = CodeOf(own->second);
+  }
+  Press(at, code, false, PauseCause::kKeyboard);
+}
+
+void InputRouter::Button(InputSource source, std::uint32_t place, PadButton button,
+                         KeyChange change) {
+  const Place at{source, place};
+  switch (change) {
+    case KeyChange::kUp:
+      Let(at, true, CauseOf(source));
+      return;
+    case KeyChange::kLetGo:
+      Let(at, false, CauseOf(source));
+      return;
+    case KeyChange::kRepeat:
+      if (held_.count(at) > 0) Press(at, std::nullopt, true, CauseOf(source));
+      return;
+    case KeyChange::kDown:
+      // What the button means on the screen shown now; it comes up as what it went down as.
+      Press(at, client_ ? client_->ButtonKey(button) : std::nullopt, false, CauseOf(source));
+      return;
+  }
+}
+
+void InputRouter::Back(InputSource source) { TogglePause(CauseOf(source)); }
+
+void InputRouter::SourceGone(InputSource source) {
+  std::vector<Place> places;
+  for (const auto& [at, code] : held_) {
+    if (std::get<0>(at) == source) places.push_back(at);
+  }
+  for (const Place& at : places) Let(at, false, CauseOf(source));
+}
+
+void InputRouter::FocusLost() {
+  ReleaseAll(false);
+  if (pause_on_focus_loss_ && !Paused() && client_ && client_->PausesOnFocusLoss()) {
+    TogglePause(PauseCause::kFocusLoss);
+  }
+}
+
+void InputRouter::Press(const Place& at, std::optional<std::int16_t> code, bool repeat,
+                        PauseCause by) {
+  if (const auto it = held_.find(at); it != held_.end()) {
+    // Held already: a repeat, of the code the press gave.
+    PlayerKey(it->second, true, true, by);
+    return;
+  }
+  if (!code) return;
+  held_.emplace(at, *code);
+  PlayerKey(*code, true, repeat, by);
+}
+
+void InputRouter::Let(const Place& at, bool by_player, PauseCause by) {
+  const auto it = held_.find(at);
+  if (it == held_.end()) return;
+  const std::int16_t code = it->second;
+  held_.erase(it);
+  for (const auto& [other, other_code] : held_) {
+    if (other_code == code) return;  // still held by another input
+  }
+  if (by_player) {
+    PlayerKey(code, false, false, by);
+    return;
+  }
+  if (IsPauseKey(code)) return;
+  pause_keys_.Drop(code);
+  if (down_.erase(code) > 0 && client_) client_->KeyRelease(code);
+}
+
+void InputRouter::PlayerKey(std::int16_t code, bool down, bool repeat, PauseCause by) {
+  if (IsPauseKey(code)) {
+    // Held down, the key toggles once; its repeats and release are nobody's.
+    if (down && !repeat) TogglePause(by);
+    return;
+  }
+  if (!client_ || !pause_keys_.Passes(code, down, Paused())) return;
+  if (down) {
+    down_.insert(code);
+    client_->KeyDown(code);
+  } else {
+    down_.erase(code);
+    client_->KeyUp(code);
+  }
+}
+
+void InputRouter::ReleaseAll(bool for_pause) {
+  // Keys held when the focus goes would never see their release; they are let go for the
+  // player, so the worker does not walk on by himself and nothing counts as a press.
+  const std::set<std::int16_t> held = std::move(down_);
+  down_.clear();
+  if (client_) {
+    for (const std::int16_t code : held) client_->KeyRelease(code);
+  }
+  // A pause keeps the focus: the keys' releases still come, and are the pause's.
+  if (for_pause) {
+    pause_keys_.Began(held);
+    return;
+  }
+  // Nor do the program's keys or any input's: the next press of each is a new one.
+  program_keys_.clear();
+  pause_keys_.Forget();
+  held_.clear();
+}
+
+void InputRouter::TogglePause(PauseCause by) {
+  if (!Paused()) {
+    ReleaseAll(true);
+    paused_by_ = by == PauseCause::kNone ? PauseCause::kKeyboard : by;
+    host_.PauseChanged(true);
+  } else {
+    paused_by_ = PauseCause::kNone;
+    host_.PauseChanged(false);
+  }
+}
+
+}  // namespace plontrik
