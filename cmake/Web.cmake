@@ -148,4 +148,11 @@ if(PLONTRIK_TESTS)
     "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")
   enable_testing()
   add_test(NAME plontrik_web_rules COMMAND node "$<TARGET_FILE:plontrik_web_rules>")
+  # The arrows of the layout, as the native tests check them; here it is the page's entry that
+  # must be compiled into the page alone.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # By its path: a target here would be run under node, the build's emulator.
+  add_test(NAME arrows COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_arrows.py
+    --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR})
 endif()
+plontrik_write_target_kinds()
