@@ -15,7 +15,6 @@
 #include "platform/host.h"
 #include "platform/printable.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/game_state.h"
 #include "session/recording.h"
@@ -33,7 +32,8 @@ constexpr const char* kHelp =
     "A keyboard arcade game in one window: catch the computer parts the van throws and\n"
     "let go of each over the box of its kind.\n"
     "\n"
-    "Options (each wins over the settings file for this run, and is not saved):\n"
+    "Options (each at most once; the screen options win over the settings file for this run,\n"
+    "and are not saved):\n"
     "  --scale N     a window N times 640 x 480, each pixel an N x N block (N from 1 to 8;\n"
     "                default: the largest that fits the screen)\n"
     "  --fullscreen  start in fullscreen\n"
@@ -41,12 +41,13 @@ constexpr const char* kHelp =
     "  --fit         in fullscreen, fill the screen's height instead of keeping whole-number\n"
     "                pixel blocks\n"
     "  --record FILE write the session into FILE as it goes, as a plontrik-sim script that\n"
-    "                plays it again exactly; an existing FILE only with --force\n"
+    "                plays it again exactly; an existing FILE only with --force, and never the\n"
+    "                recording being replayed; if no window opens, FILE stays as it was\n"
     "  --force       let --record write over an existing FILE\n"
     "  --replay FILE play a recording back, at its own pace, from the title; your keys count\n"
     "                again once it has ended, and the game goes on from there\n"
-    "  --help        print this help and exit\n"
-    "  --version     print the version and exit\n"
+    "  --help        print this help and exit, whatever follows\n"
+    "  --version     print the version and exit, whatever follows\n"
     "\n"
     "Keys:\n"
     "  Space         leave the title panel; start the shift from the controls panel\n"
@@ -84,8 +85,21 @@ struct Session {
   std::optional<std::string> record;
   bool force = false;
   std::optional<std::string> replay;
-  int record_fd = -1;
+  plontrik::RecordingFile record_file;
   std::optional<plontrik::Recording> recording;
+
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  // A recording whose session never started (no window) leaves nothing behind.
+  ~Session() {
+    if (record) plontrik::AbandonRecordingFile(record_file, *record);
+  }
+
+  void RecordingLost(const std::string& why) const {
+    std::cerr << "plontrik: cannot write the recording '" << plontrik::Printable(*record)
+              << "': " << why << "; the game goes on unrecorded" << std::endl;
+  }
 
   void Play(plontrik::SdlHost& host, plontrik::frmGame& game, plontrik::GameWindow& window) {
     const auto state = [&host, &game] {
@@ -93,16 +107,19 @@ struct Session {
     };
     std::unique_ptr<plontrik::Recorder> recorder;
     plontrik::WindowClient* client = &window;
-    if (record_fd >= 0) {
+    if (record_file.fd >= 0) {
+      if (const std::string why = plontrik::StartRecordingFile(record_file); !why.empty()) {
+        RecordingLost(why);
+        ::close(std::exchange(record_file.fd, -1));
+      }
+    }
+    if (record_file.fd >= 0) {
       recorder = std::make_unique<plontrik::Recorder>(
-          std::exchange(record_fd, -1),
+          std::exchange(record_file.fd, -1),
           std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + Today(), host.scheduler(),
           host.random(), window,
           [state](bool whole) { return plontrik::CheckLines(state(), whole); },
-          [this](const std::string& why) {
-            std::cerr << "plontrik: cannot write the recording '" << plontrik::Printable(*record)
-                      << "': " << why << "; the game goes on unrecorded" << std::endl;
-          });
+          [this](const std::string& why) { RecordingLost(why); });
       client = recorder.get();
     }
     std::unique_ptr<plontrik::Replayer> replayer;
@@ -128,19 +145,20 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::cout << kHelp;
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::cout << "plontrik " << PLONTRIK_VERSION << '\n';
-    return 0;
-  }
   plontrik::ScreenOptions options;
   Session session;
   for (int i = 1; i < argc; ++i) {
     std::string error;
     const std::string_view arg = argv[i];
+    // As in GNU programs, these answer whatever follows them.
+    if (arg == "--help") {
+      std::cout << kHelp;
+      return std::cout.flush() ? 0 : 1;
+    }
+    if (arg == "--version") {
+      std::cout << "plontrik " << PLONTRIK_VERSION << std::endl;
+      return std::cout ? 0 : 1;
+    }
     int used =
         plontrik::TakeScreenOption(argv[i], i + 1 < argc ? argv[i + 1] : nullptr, options, error);
     if (used == 0 && (arg == "--record" || arg == "--replay")) {
@@ -156,8 +174,13 @@ int main(int argc, char** argv) {
         used = 2;
       }
     } else if (used == 0 && arg == "--force") {
-      session.force = true;
-      used = 1;
+      if (session.force) {
+        error = "--force given twice";
+        used = -1;
+      } else {
+        session.force = true;
+        used = 1;
+      }
     }
     if (used == 0) error = "unknown argument '" + plontrik::Printable(argv[i]) + "'";
     if (used <= 0) {
@@ -172,12 +195,14 @@ int main(int argc, char** argv) {
   }
   // Both files are looked at before the window opens: a bad one is the whole answer. The
   // recording to replay is read first, so a bad one leaves no new, empty recording behind.
+  std::optional<plontrik::FileId> replayed;
   if (session.replay) {
     plontrik::HeadlessHost shape_host({}, 1);
     const plontrik::frmGame shape(shape_host);
     std::string error;
-    session.recording =
-        plontrik::ReadRecording(*session.replay, plontrik::GameState(shape, 0, false, {}), error);
+    replayed.emplace();
+    session.recording = plontrik::ReadRecording(
+        *session.replay, plontrik::GameState(shape, 0, false, {}), error, &*replayed);
     if (!session.recording) {
       std::cerr << "plontrik: " << plontrik::Printable(*session.replay) << ": " << error
                 << std::endl;
@@ -186,8 +211,9 @@ int main(int argc, char** argv) {
   }
   if (session.record) {
     std::string error;
-    session.record_fd = plontrik::OpenRecordingFile(*session.record, session.force, error);
-    if (session.record_fd < 0) {
+    session.record_file =
+        plontrik::OpenRecordingFile(*session.record, session.force, replayed, error);
+    if (session.record_file.fd < 0) {
       std::cerr << "plontrik: cannot write the recording '" << plontrik::Printable(*session.record)
                 << "': " << error << std::endl;
       return 2;
@@ -196,7 +222,6 @@ int main(int argc, char** argv) {
   try {
     // The settings file is read before the window opens (it says how large the window is) and
     // written only when the player changes something with the program's keys.
-    plontrik::SetDeviceNameChecks(plontrik::CheckControllerMapping);
     const std::optional<std::filesystem::path> file =
         plontrik::SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     plontrik::Settings settings =

@@ -1,6 +1,7 @@
 #include "session/recording.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,22 +9,51 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/limits.h"
+
 namespace plontrik {
 
-namespace {
-// What one `wait` line may ask of plontrik-sim (a day).
-constexpr std::int64_t kLongestWaitMs = 24 * 60 * 60 * 1000;
-}  // namespace
-
-int OpenRecordingFile(const std::filesystem::path& file, bool force, std::string& error) {
-  // O_EXCL refuses an existing file, a link to one included, in the same step as creating it.
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (force ? O_TRUNC : O_EXCL);
-  const int fd = ::open(file.c_str(), flags, 0644);
-  if (fd < 0) {
-    error = errno == EEXIST ? std::string("it exists (--force writes over it)")
-                            : std::string(std::strerror(errno));
+RecordingFile OpenRecordingFile(const std::filesystem::path& file, bool force,
+                                const std::optional<FileId>& replayed, std::string& error) {
+  // A file that is there is opened without emptying it, rather than written beside and renamed
+  // over at the start: that way a link stays a link and a device or a pipe is written to, as
+  // a player naming one would expect.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // O_EXCL refuses an existing file, a link to one included, in the same step as creating it.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return {fd, true};
+    if (errno != EEXIST || !force) break;
+    fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    // Gone since: it is created after all.
+    if (fd < 0 && errno == ENOENT) continue;
+    if (fd < 0) break;
+    struct stat st {};
+    if (replayed && ::fstat(fd, &st) == 0 &&
+        *replayed ==
+            FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}) {
+      ::close(fd);
+      error = "it is the recording being replayed";
+      return {};
+    }
+    return {fd, false};
   }
-  return fd;
+  error = errno == EEXIST ? std::string("it exists (--force writes over it)")
+                          : std::string(std::strerror(errno));
+  return {};
+}
+
+std::string StartRecordingFile(const RecordingFile& file) {
+  struct stat st {};
+  if (file.created || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::ftruncate(file.fd, 0) != 0) return std::strerror(errno);
+  return {};
+}
+
+void AbandonRecordingFile(RecordingFile& file, const std::filesystem::path& name) {
+  if (file.fd < 0) return;
+  ::close(file.fd);
+  file.fd = -1;
+  if (file.created) ::unlink(name.c_str());
 }
 
 std::string FloatText(float x) {
@@ -92,7 +122,7 @@ void Recorder::Checks(bool whole) {
 
 void Recorder::WaitUntil(std::int64_t t) {
   while (written_ < t && fd_ >= 0) {
-    const std::int64_t step = std::min(t - written_, kLongestWaitMs);
+    const std::int64_t step = std::min(t - written_, kMaxLineMs);
     written_ += step;
     Write("wait " + std::to_string(step));
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +16,32 @@
 
 namespace plontrik {
 
-// Opens `file` to write a recording into: a file that exists is refused unless `force`.
-// The descriptor, or -1 with `error` saying why in a few words.
-int OpenRecordingFile(const std::filesystem::path& file, bool force, std::string& error);
+// A file by its identity, the same under every name and link to it.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// A file opened to write a recording into, before the window opens.
+struct RecordingFile {
+  int fd = -1;
+  // This program created it, so a session that never starts takes it away again.
+  bool created = false;
+};
+
+// Opens `file` to write a recording into: a file that exists is refused unless `force`, and
+// is kept as it is until the session starts, so a start that fails loses nothing. `replayed`
+// is the recording being replayed, if any: it is refused as `file` under whatever name. The
+// file, or fd -1 with `error` saying why in a few words.
+RecordingFile OpenRecordingFile(const std::filesystem::path& file, bool force,
+                                const std::optional<FileId>& replayed, std::string& error);
+
+// The session starts: a file that was there is emptied now. Why not, or empty.
+std::string StartRecordingFile(const RecordingFile& file);
+
+// The session never started: closes the file, and takes it away if this program created it.
+void AbandonRecordingFile(RecordingFile& file, const std::filesystem::path& name);
 
 // A float as text that reads back (through a double, as plontrik-sim reads it) as the same
 // float, bit for bit.

@@ -1,6 +1,7 @@
 #include "session/replay.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,23 +9,68 @@
 
 #include "platform/printable.h"
 #include "session/game_state.h"
+#include "session/limits.h"
 
 namespace plontrik {
 
+namespace {
+
+// Why a file of this kind is not a recording, or empty for a regular file.
+std::string NotAFile(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "not a file";
+}
+
+std::string TooLarge() {
+  return "too large for a recording (more than " +
+         std::to_string(kMaxRecordingBytes / (1024 * 1024)) + " MiB, a day at the densest)";
+}
+
+}  // namespace
+
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, const Json& state,
-                                       std::string& error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                                       std::string& error, FileId* id) {
+  // Opened without waiting: a FIFO with no writer would hold the start up before it could be
+  // refused.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return std::nullopt;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return std::nullopt;
+  }
+  error = NotAFile(st.st_mode);
+  if (error.empty() && static_cast<std::uint64_t>(st.st_size) > kMaxRecordingBytes) {
+    error = TooLarge();
+  }
+  if (!error.empty()) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (id) *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   ScriptReader reader(fd);
   Recording recording;
   std::string text;
   int number = 0;
+  // A file still growing is read no further than the largest recording.
+  std::uint64_t bytes = 0;
   bool bad = false;
   while (!bad && reader.Next(text)) {
     ++number;
+    bytes += text.size() + 1;
+    if (bytes > kMaxRecordingBytes) {
+      error = TooLarge();
+      bad = true;
+      break;
+    }
     std::string why;
     const auto line = ParseScriptLine(text, number, why);
     using Kind = ScriptLine::Kind;
@@ -41,6 +87,10 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, const 
     } else if (kind != Kind::kNothing) {
       recording.emplace_back(number, *line);
     }
+  }
+  if (!bad && reader.too_long()) {
+    error = "line " + std::to_string(number + 1) + ": " + ScriptReader::TooLongError();
+    bad = true;
   }
   const int read_error = reader.error();
   ::close(fd);

@@ -13,6 +13,7 @@
 #include "platform/scheduler.h"
 #include "platform/window_client.h"
 #include "session/json.h"
+#include "session/recording.h"
 #include "session/script.h"
 
 namespace plontrik {
@@ -22,9 +23,11 @@ using Recording = std::vector<std::pair<int, ScriptLine>>;
 
 // Reads a whole recording and checks every line as plontrik-sim would, and that it holds only
 // what a recording holds (keys, waits, random values, checks of paths that `state` has).
-// Nothing on the first fault, with `error` as "line N: ..." (or why the file cannot be read).
+// Nothing on the first fault, with `error` as "line N: ..." (or why the file cannot be read:
+// only a regular file of at most kMaxRecordingBytes is). `id`, when given, is set to the
+// file's identity.
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, const Json& state,
-                                       std::string& error);
+                                       std::string& error, FileId* id = nullptr);
 
 // The check lines a recording writes: each second a few, at the end the whole state a dump
 // shows. Path and value as JSON.

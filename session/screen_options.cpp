@@ -6,11 +6,22 @@ namespace plontrik {
 
 int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& options,
                      std::string& error) {
+  // Said twice, or both ways, an option is a slip: which one was meant is not for us to guess.
   if (arg == "--fullscreen" || arg == "--window") {
-    options.fullscreen = arg == "--fullscreen";
+    const bool fullscreen = arg == "--fullscreen";
+    if (options.fullscreen) {
+      error = *options.fullscreen == fullscreen ? std::string(arg) + " given twice"
+                                                : "--fullscreen and --window both given";
+      return -1;
+    }
+    options.fullscreen = fullscreen;
     return 1;
   }
   if (arg == "--fit") {
+    if (options.fit) {
+      error = "--fit given twice";
+      return -1;
+    }
     options.fit = true;
     return 1;
   }
@@ -29,6 +40,10 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
   } else {
     return 0;
   }
+  if (options.scale) {
+    error = "--scale given twice";
+    return -1;
+  }
   // The settings file's own check, so both take and refuse the same values.
   std::string normal;
   const std::string refused = FindSetting("scale")->check(value, normal);
@@ -36,7 +51,7 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
     error = "--scale: " + refused;
     return -1;
   }
-  options.scale = std::stoi(normal);
+  options.scale = normal == "auto" ? 0 : std::stoi(normal);
   return used;
 }
 

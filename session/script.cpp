@@ -228,11 +228,23 @@ bool ScriptReader::Fill() {
   }
 }
 
+std::string ScriptReader::TooLongError() {
+  return "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes, which no script line is";
+}
+
 bool ScriptReader::Next(std::string& line) {
+  if (too_long_) return false;
   for (;;) {
     const std::size_t newline = buffer_.find('\n', start_);
+    const std::size_t length =
+        newline != std::string::npos ? newline - start_ : buffer_.size() - start_;
+    // Looked at before reading on, so a stream without line ends is never held whole.
+    if (length > kMaxScriptLineBytes) {
+      too_long_ = true;
+      return false;
+    }
     if (newline != std::string::npos) {
-      line.assign(buffer_, start_, newline - start_);
+      line.assign(buffer_, start_, length);
       start_ = newline + 1;
       return true;
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session/limits.h"
+
 namespace plontrik {
 
 // The words of a line, split at ASCII white space (space, \t, \n, \v, \f, \r). The same
@@ -15,10 +17,6 @@ std::vector<std::string_view> Words(std::string_view line);
 // The line after its first word, without the white space around it: a name that may hold
 // spaces (`shot my picture.png`). Empty when there is nothing after the first word.
 std::string_view AfterFirstWord(std::string_view line);
-
-// The most virtual time one `wait` or `until` line may ask for: a day. Anything longer is
-// surely a typing slip, and would keep the runner busy for hours.
-constexpr std::int64_t kMaxLineMs = 24 * 60 * 60 * 1000;
 
 // A word read as a number of milliseconds for `wait` and `until`.
 struct Milliseconds {
@@ -65,14 +63,19 @@ struct ScriptLine {
 std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number, std::string& error);
 
 // Reads a script one line at a time from a file descriptor, so a script can be a file, a pipe
-// or a terminal and is run as it arrives. A read error is kept, not taken for the end.
+// or a terminal and is run as it arrives. A read error is kept, not taken for the end, and so
+// is a line longer than kMaxScriptLineBytes: reading stops before it.
 class ScriptReader {
  public:
   explicit ScriptReader(int fd) : fd_(fd) {}
-  // The next line without its '\n'; false at the end or on a read error.
+  // The next line without its '\n'; false at the end, on a read error or at a line too long.
   bool Next(std::string& line);
   // errno of the read that failed, 0 when the script was read to its end.
   int error() const { return error_; }
+  // Reading stopped at a line longer than kMaxScriptLineBytes, the one after the last given.
+  bool too_long() const { return too_long_; }
+  // What is wrong with that line, in the words of a bad line (without the "line N: ").
+  static std::string TooLongError();
 
  private:
   bool Fill();
@@ -80,6 +83,7 @@ class ScriptReader {
   int fd_;
   int error_ = 0;
   bool at_end_ = false;
+  bool too_long_ = false;
   std::string buffer_;
   std::size_t start_ = 0;
 };

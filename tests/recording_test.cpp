@@ -3,6 +3,8 @@
 #include "session/recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
 #include "program.h"
+#include "session/limits.h"
 #include "session/replay.h"
 #include "temp_tree.h"
 #include "tools/plontrik-sim/sim.h"
@@ -46,10 +49,11 @@ struct RecordedGame {
   RecordedGame(std::uint64_t seed, const std::filesystem::path& file)
       : sim(seed, PLONTRIK_BUILD_DIR, out, err), window(sim.game()) {
     std::string error;
-    const int fd = OpenRecordingFile(file, false, error);
-    EXPECT_GE(fd, 0) << error;
+    const RecordingFile opened = OpenRecordingFile(file, false, std::nullopt, error);
+    EXPECT_GE(opened.fd, 0) << error;
+    EXPECT_EQ(StartRecordingFile(opened), "");
     recorder = std::make_unique<Recorder>(
-        fd, "plontrik test recording", sim.host().scheduler(), sim.host().random(), window,
+        opened.fd, "plontrik test recording", sim.host().scheduler(), sim.host().random(), window,
         [this](bool whole) { return CheckLines(sim.State(), whole); },
         [](const std::string& why) { ADD_FAILURE() << "recording: " << why; });
   }
@@ -311,9 +315,35 @@ TEST(Recording, ReadingRefusesWhatARecordingCannotHold) {
     EXPECT_FALSE(ReadRecording(tree.root() / "r", sim.State(), error)) << c.text;
     EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave " << error;
   }
-  std::string error;
-  EXPECT_FALSE(ReadRecording(tree.root() / "none", sim.State(), error));
-  EXPECT_EQ(error, "No such file or directory");
+  // What no recording can be: none is read, and none waits for a writer or reads on for ever.
+  const auto fifo = tree.root() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  const auto huge = tree.root() / "huge";
+  std::ofstream(huge) << "wait 1\n";
+  std::filesystem::resize_file(huge, kMaxRecordingBytes + 1);
+  const auto largest = tree.root() / "largest";
+  std::ofstream(largest) << "wait 1\n";
+  std::filesystem::resize_file(largest, kMaxRecordingBytes);
+  const auto long_line = tree.root() / "long-line";
+  std::ofstream(long_line) << "wait 1\n#" << std::string(kMaxScriptLineBytes, ' ') << "\n";
+  const struct {
+    std::filesystem::path file;
+    std::string error;
+  } files[] = {
+      {tree.root() / "none", "No such file or directory"},
+      {"/dev/zero", "a device, not a file"},
+      {fifo, "a FIFO, not a file"},
+      {tree.root(), "a folder, not a file"},
+      {huge, "too large for a recording (more than 2196 MiB, a day at the densest)"},
+      // As large as may be, it is read, and refused at its first line past the first.
+      {largest, "line 2: longer than 65536 bytes, which no script line is"},
+      {long_line, "line 2: longer than 65536 bytes, which no script line is"},
+  };
+  for (const auto& f : files) {
+    std::string error;
+    EXPECT_FALSE(ReadRecording(f.file, sim.State(), error)) << f.file;
+    EXPECT_EQ(error, f.error) << f.file;
+  }
 }
 
 TEST(Recording, TheProgramSaysWhatIsWrongBeforeAnyWindow) {
@@ -322,11 +352,25 @@ TEST(Recording, TheProgramSaysWhatIsWrongBeforeAnyWindow) {
   const std::string root = tree.root().string();
   std::ofstream(tree.root() / "exists") << "keep\n";
   std::ofstream(tree.root() / "bad") << "tap Space\nwait ten\n";
+  const std::string recording = "tap Space\nwait 10\n";
+  std::ofstream(tree.root() / "rec") << recording;
+  std::filesystem::create_directory(tree.root() / "sub");
+  std::filesystem::create_hard_link(tree.root() / "rec", tree.root() / "sub/hard");
+  std::filesystem::create_symlink(tree.root() / "rec", tree.root() / "sub/soft");
+  ASSERT_EQ(::mkfifo((tree.root() / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+  const std::string over = "' --force --replay '" + root + "/rec'";
   // No display: each of these must stop before a window is asked for.
   const struct {
     std::string args;
     const char* error;
   } cases[] = {
+      {"--replay /dev/zero", "plontrik: /dev/zero: a device, not a file"},
+      {"--replay '" + root + "/fifo'", "/fifo: a FIFO, not a file"},
+      // The recording being replayed, under any name, is not written over.
+      {"--record '" + root + "/rec" + over, "rec': it is the recording being replayed"},
+      {"--record '" + root + "/sub/../rec" + over, "it is the recording being replayed"},
+      {"--record '" + root + "/sub/hard" + over, "it is the recording being replayed"},
+      {"--record '" + root + "/sub/soft" + over, "it is the recording being replayed"},
       {"--record '" + root + "/exists'", "exists': it exists (--force writes over it)"},
       {"--record '" + root + "/no/such/folder/x'", "No such file or directory"},
       {"--record", "--record needs a file name"},
@@ -336,20 +380,70 @@ TEST(Recording, TheProgramSaysWhatIsWrongBeforeAnyWindow) {
       {"--replay '" + root + "/bad' --replay x", "--replay given twice"},
   };
   for (const auto& c : cases) {
-    const auto r = testing::RunCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" + game + "' " + c.args,
-        tree.root() / "err");
+    const auto r = testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
+                                           std::string("timeout 20 '") + game + "' " + c.args,
+                                       tree.root() / "err");
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << " said " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_EQ(ReadAll(tree.root() / "exists"), "keep\n");
+  EXPECT_EQ(ReadAll(tree.root() / "rec"), recording);
   // A bad recording to replay leaves no new recording behind.
   const auto r =
       testing::RunCommand("'" + game + "' --replay '" + root + "/bad' --record '" + root + "/new'",
                           tree.root() / "err");
   EXPECT_EQ(r.code, 2);
   EXPECT_FALSE(std::filesystem::exists(tree.root() / "new"));
+}
+
+TEST(Recording, AFileIsOnlyEmptiedOnceTheSessionStartsAndOnlyAFileItMadeIsTakenAway) {
+  TempTree tree("recording-start");
+  const auto made = tree.root() / "made";
+  const auto old = tree.root() / "old";
+  std::ofstream(old) << "keep\n";
+  std::string error;
+
+  RecordingFile f = OpenRecordingFile(made, false, std::nullopt, error);
+  ASSERT_GE(f.fd, 0) << error;
+  EXPECT_TRUE(f.created);
+  AbandonRecordingFile(f, made);
+  EXPECT_FALSE(std::filesystem::exists(made));
+
+  f = OpenRecordingFile(old, true, std::nullopt, error);
+  ASSERT_GE(f.fd, 0) << error;
+  EXPECT_FALSE(f.created);
+  EXPECT_EQ(ReadAll(old), "keep\n");
+  AbandonRecordingFile(f, old);
+  EXPECT_EQ(ReadAll(old), "keep\n");
+
+  f = OpenRecordingFile(old, true, std::nullopt, error);
+  ASSERT_GE(f.fd, 0) << error;
+  EXPECT_EQ(StartRecordingFile(f), "");
+  EXPECT_EQ(ReadAll(old), "");
+  ::close(f.fd);
+}
+
+TEST(Recording, AStartWithoutAWindowLeavesNoFileBehindAndTheOldOneAsItWas) {
+  TempTree tree("recording-no-window");
+  const std::string game = PLONTRIK_GAME;
+  const std::string root = tree.root().string();
+  std::ofstream(tree.root() / "old") << "keep\n";
+  std::ofstream(tree.root() / "rec") << "tap Space\nwait 10\n";
+  const std::string no_display =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" + game + "' ";
+  // Twice each: a first try must not leave behind what a second one would refuse.
+  for (const std::string& args :
+       {"--record '" + root + "/new'", "--record '" + root + "/old' --force",
+        "--replay '" + root + "/rec' --record '" + root + "/new'"}) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const auto r = testing::RunCommand(no_display + args, tree.root() / "err");
+      EXPECT_EQ(r.code, 1) << args << " said " << r.err;
+      EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(tree.root() / "new")) << args;
+      EXPECT_EQ(ReadAll(tree.root() / "old"), "keep\n") << args;
+    }
+  }
 }
 
 TEST(Recording, AStallInTheWindowStandsTimeStillInsteadOfDroppingTicks) {

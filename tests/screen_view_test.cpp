@@ -239,6 +239,7 @@ TEST(ScreenOptions, TheCommandLineTakesScaleFullscreenWindowAndFit) {
            {{"--scale", "3"}, 2, 3, {}, {}, ""},
            {{"--scale=02"}, 1, 2, {}, {}, ""},
            {{"--scale", "8"}, 2, 8, {}, {}, ""},
+           {{"--scale=auto"}, 1, 0, {}, {}, ""},  // the largest that fits, over the file's
            {{"--fullscreen"}, 1, {}, true, {}, ""},
            {{"--window"}, 1, {}, false, {}, ""},
            {{"--fit"}, 1, {}, {}, true, ""},
@@ -276,6 +277,7 @@ TEST(ScreenOptions, AnOptionWinsForTheRunAndOnlyWhatThePlayerChangedIsRecorded) 
             (WindowView{2, true, true}));
   EXPECT_EQ(ViewFor(scale3, read("scale = 2\nfullscreen = yes\n")), (WindowView{3, true, false}));
   EXPECT_EQ(ViewFor(window, read("fullscreen = yes\n")), (WindowView{0, false, false}));
+  EXPECT_EQ(ViewFor(none, read("scale = Auto\n")), (WindowView{0, false, false}));
 
   // Started with --scale 3 over a file that says 2; the player goes fullscreen. The file
   // gets the fullscreen and keeps its own scale.
@@ -306,7 +308,7 @@ TEST(ScreenOptions, ThePlayersHelpListsThemAndABadOneIsOneLineExitTwo) {
   }
   // Each refused before a window opens, and before the settings file is looked at.
   for (const char* args :
-       {"--scale 9", "--scale", "--scale=", "--scale 2 --help", "--fit x", "--window --bogus"}) {
+       {"--scale 9", "--scale", "--scale=", "--scale 0 --help", "--fit x", "--window --bogus"}) {
     SCOPED_TRACE(args);
     const testing::ProgramRun bad = testing::RunCommand(
         "env -u DISPLAY XDG_CONFIG_HOME='" + tmp.root().string() + "' " + game + " " + args,

@@ -163,6 +163,41 @@ TEST(SimCli, BadLinesStopTheRunWithTheirNumber) {
   }
 }
 
+TEST(SimCli, ALineLongerThanAnyScriptLineIsABadLineFromAFileOrAStream) {
+  const std::string longest = "# " + std::string(65536 - 2, 'x') + "\n";
+  const std::string too_long = "#" + longest;
+  // The longest line a script may have is a line; one byte more is not, even the last line.
+  const Result fits = RunSim("dump\n" + longest + "dump\n");
+  EXPECT_EQ(fits.code, 0) << fits.err;
+  EXPECT_EQ(Lines(fits.out).size(), 2u);
+  const testing::TempTree dir("plontrik-sim-long-line");
+  const std::string sim = "timeout 20 " + std::string(PLONTRIK_SIM);
+  struct Case {
+    std::string script;  // or, when empty, the shell command
+    std::string command;
+    std::string message;
+    std::size_t dumps;
+  };
+  const Case cases[] = {
+      {"dump\n" + too_long + "dump\n", "", "line 2: longer than 65536 bytes", 1},
+      {"dump\nwait 10\n" + too_long.substr(0, too_long.size() - 1), "", "line 3: longer than", 1},
+      // Streams with no line end at all, which never end either: read up to the limit, not for
+      // ever, and what came before still runs.
+      {"", sim + " /dev/zero", "line 1: longer than 65536 bytes, which no script line is", 0},
+      {"", sim + " < /dev/zero", "line 1: longer than", 0},
+      {"", "{ printf 'dump\\n'; cat /dev/zero; } | " + sim + " -", "line 2: longer than", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Result r = c.script.empty() ? testing::RunCommand(c.command, dir.root() / "err.txt")
+                                      : RunSim(c.script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+    ExpectOneLine(r.err, c.message);
+    EXPECT_EQ(Lines(r.out).size(), c.dumps);
+  }
+}
+
 TEST(SimCli, UntilThatIsNotReachedExitsOne) {
   const Result r = RunSim("until gameState 1 50\ndump\n");
   EXPECT_EQ(r.code, 1);
@@ -224,7 +259,8 @@ TEST(SimCli, HelpAndVersionAnswerOnStandardOutput) {
 }
 
 TEST(SimCli, CommandLineMistakesAreOneLineAndExitTwo) {
-  for (const char* args : {"--bogus", "--seed", "--seed x", "a b", "-x"}) {
+  for (const char* args : {"--bogus", "--seed", "--seed x", "a b", "-x", "--seed 1 --seed 1",
+                           "--app-path . --seed 2 --app-path ."}) {
     const Result r = RunSimWith(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;
@@ -262,12 +298,18 @@ TEST(SimCli, AScriptThatCannotBeReadIsBadInputWithTheReason) {
 TEST(SimCli, AReadErrorPartWayStopsTheRunAsBadInput) {
   // A terminal whose other end has gone away: the lines typed so far arrive, then reading
   // fails with EIO rather than coming to an end.
+  // A minimal root (a container without /dev/pts) has no terminal to lend.
   const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(::grantpt(terminal), 0);
-  ASSERT_EQ(::unlockpt(terminal), 0);
-  const int typist = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(typist, 0);
+  if (terminal < 0) GTEST_SKIP() << "no pseudo-terminal here: " << std::strerror(errno);
+  const char* name =
+      ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0 ? ::ptsname(terminal) : nullptr;
+  const int typist = name ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+  if (typist < 0) {
+    const int error = errno;
+    ::close(terminal);
+    GTEST_SKIP() << "the pseudo-terminal's other end cannot be opened here: "
+                 << std::strerror(error);
+  }
   const std::string typed = "dump\nwait 10\n";
   ASSERT_EQ(::write(typist, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   ::close(typist);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/frm_game.h"
@@ -91,9 +92,29 @@ TEST(WindowProgram, HelpAndVersionSayWhatTheyShouldAndAnythingElseIsOneLineExitT
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, std::string("plontrik ") + PLONTRIK_VERSION + "\n");
 
-  for (const char* args : {"--bogus", "--help extra", "-h", "--version --help", "''"}) {
+  // Whatever follows them, the first of the two answers.
+  for (const char* args : {"--help --bogus", "--help extra", "--scale 2 --help --scale 9",
+                           "--version --scale 9", "--version --help", "--help --version"}) {
     SCOPED_TRACE(args);
-    const ProgramRun bad = RunGame(kGame + " " + args);
+    const ProgramRun r = RunGame(kGame + " " + args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const bool help_first =
+        std::string_view(args).find("--help") < std::string_view(args).find("--version");
+    EXPECT_EQ(r.out, help_first ? help.out : version.out);
+  }
+
+  // What comes before them still counts; an option given twice or both ways is a slip. No
+  // display, so a line that were taken would not open a window either.
+  const TempTree tmp("window-program-args");
+  const std::string record = "--record '" + (tmp.root() / "r").string() + "'";
+  for (const std::string& args : std::vector<std::string>{
+           "--bogus", "-h", "''", "--bogus --help", "--scale 9 --version", "--fullscreen --window",
+           "--window --fullscreen", "--window --window", "--scale 2 --scale 3",
+           "--scale=2 --scale 2", "--fit --fit", record + " --force --force"}) {
+    SCOPED_TRACE(args);
+    const ProgramRun bad =
+        RunGame("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kGame + " " + args);
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.out.empty());
     ASSERT_FALSE(bad.err.empty());
@@ -105,11 +126,16 @@ TEST(WindowProgram, HelpAndVersionSayWhatTheyShouldAndAnythingElseIsOneLineExitT
 TEST(WindowProgram, WithoutADisplayItSaysSoAndEndsWithCodeOne) {
   // SDL would otherwise settle for its offscreen driver and run the game unseen for ever.
   if (std::filesystem::exists("/tmp/.X11-unix/X93")) GTEST_SKIP() << "display :93 exists here";
-  for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY DISPLAY=:93"}) {
+  // Without XDG_RUNTIME_DIR too, as where there is no desktop at all: the game's line is the
+  // only one about the display.
+  for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY DISPLAY=:93",
+                          "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR",
+                          "-u WAYLAND_DISPLAY DISPLAY=:93 XDG_RUNTIME_DIR=relative"}) {
     SCOPED_TRACE(env);
     const ProgramRun r = RunGame(std::string("-u SDL_VIDEODRIVER ") + env + " " + kGame);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("plontrik: cannot open a window: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.starts_with("plontrik: cannot open a window: ")) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
 }
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
@@ -18,7 +20,6 @@
 #include "label_text/ttf_text.h"
 #include "platform/printable.h"
 #include "platform/sdl/event_fd.h"
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/late_libs.h"
 
 namespace plontrik {
@@ -107,6 +108,35 @@ class QuietAlsa {
   SetHandler set_ = nullptr;
 };
 
+// Looking for a Wayland display without XDG_RUNTIME_DIR (as where there is no desktop at
+// all), Wayland's client library prints its own line on stderr before the game can say there
+// is no display, in its words. Its log says nothing while SDL looks, and goes to stderr
+// afterwards as it did; only then, so a desktop's start loads nothing more.
+class QuietWayland {
+ public:
+  QuietWayland() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (dir && dir[0] == '/') return;
+    lib_ = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "wl_log_set_handler_client"));
+    if (set_) set_(&Silent);
+  }
+  ~QuietWayland() {
+    if (set_) set_(&ToStderr);
+    if (lib_) dlclose(lib_);
+  }
+  QuietWayland(const QuietWayland&) = delete;
+  QuietWayland& operator=(const QuietWayland&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, va_list);
+  using SetHandler = void (*)(Handler);
+  static void Silent(const char*, va_list) {}
+  static void ToStderr(const char* format, va_list args) { std::vfprintf(stderr, format, args); }
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
+
 }  // namespace
 
 SdlHost::SdlHost(std::filesystem::path app_path)
@@ -183,7 +213,12 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
       return text;
     });
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  int video = 0;
+  {
+    const QuietWayland quiet;
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (video != 0) {
     std::cerr << "plontrik: cannot open a window: " << SDL_GetError() << std::endl;
     return false;
   }

@@ -4,8 +4,8 @@
 # A player driven with xdotool goes from the title through the shift length to a one-minute
 # shift with catches, sorts and misses (each miss an anger sequence), to the closing panel, J,
 # and a second shift that ends by closing the window, with `plontrik --record A`. Then:
-# plontrik-sim runs A with every `expect` holding, and `plontrik --replay A --record B` in the
-# window writes B with A's lines but the first.
+# plontrik-sim runs A with every `expect` holding, and `plontrik --replay A --record B --force`
+# in the window writes B, over an older file, with A's lines but the first.
 #
 # The player reads the recording as it is written (every line is flushed): the random values
 # of a throw say where the part will come down, and plontrik-sim run over the lines so far says
@@ -206,7 +206,10 @@ grep -qx 'expect gameState 5' "$work/a.plontrik" || fail "the shift's end is not
 note "plontrik-sim ran the recording with every expect holding"
 
 # --- The window replays it --------------------------------------------------------------------
-launch "$work/game_b.log" --replay "$work/a.plontrik" --record "$work/b.plontrik"
+# B holds an older recording longer than A, and no line end: written over and not emptied
+# first, a tail of it would stay.
+head -c 1000000 /dev/zero | tr '\0' x >"$work/b.plontrik"
+launch "$work/game_b.log" --replay "$work/a.plontrik" --record "$work/b.plontrik" --force
 # The replay takes as long as the session; B is whole when its line count reaches A's.
 for _ in $(seq 1200); do
   [[ $(wc -l <"$work/b.plontrik") -ge $lines ]] && break
@@ -218,5 +221,5 @@ close_and_wait "the replaying game"
 if grep -q 'went apart' "$work/game_b.log"; then fail "$(cat "$work/game_b.log")"; fi
 diff <(tail -n +2 "$work/a.plontrik") <(tail -n +2 "$work/b.plontrik") >"$work/diff.log" ||
   fail "the replay's recording differs from the session's: $(head -n 5 "$work/diff.log")"
-note "--replay A --record B wrote A's lines again"
+note "--replay A --record B --force wrote A's lines again, over an older B"
 note "passed"

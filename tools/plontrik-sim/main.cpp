@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/host.h"
 #include "platform/printable.h"
@@ -24,7 +25,7 @@ constexpr const char* kHelp =
 Runs Plontrik with no window, on virtual time, one script line at a time, from SCRIPT or
 standard input (no SCRIPT, or -). The same seed and script give the same run, tick for tick.
 
-options:
+options (each at most once):
   --seed N        seed of the random source (default 1)
   --app-path DIR  the folder holding img/ and lyd/ (default: the program's own folder when it
                   holds them, else ../share/plontrik beside it)
@@ -44,8 +45,9 @@ script lines:
   dump                        print the state as one JSON line
   shot FILE                   write the window as a 640 x 480 PNG; FILE is the rest of the
                               line, spaces included
-  wait and until take at most 86400000 ms (24 hours) per line. Lines starting with # and
-  empty lines are skipped. plontrik --record writes scripts of these lines.
+  wait and until take at most 86400000 ms (24 hours) per line, and a line may be at most
+  65536 bytes long. Lines starting with # and empty lines are skipped. plontrik --record
+  writes scripts of these lines.
 
 exit status:
   0  the script ran to its end
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> app_path;
   std::string script = "-";
   bool have_script = false;
+  bool have_seed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--seed" || arg == "--app-path") {
       if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
+      // Said twice, an option is a slip: which one was meant is not for us to guess.
+      if (arg == "--seed" ? std::exchange(have_seed, true) : app_path.has_value()) {
+        return Usage(std::string(arg) + " given twice");
+      }
       const std::string_view value = argv[++i];
       if (arg == "--seed") {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);

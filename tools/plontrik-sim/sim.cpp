@@ -182,6 +182,7 @@ int Sim::Run(ScriptReader& script, std::string_view name) {
     }
     if (auto code = RunLine(line, number)) return *code;
   }
+  if (script.too_long()) return Bad(number + 1, ScriptReader::TooLongError());
   if (script.error() != 0) {
     err_ << "plontrik-sim: cannot read " << Printable(name) << ": " << Reason(script.error())
          << std::endl;
