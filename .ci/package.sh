@@ -122,12 +122,6 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
 files=(
   /usr/games/plontrik
   /usr/games/plontrik-sim
-  /usr/share/plontrik/img/hardware/obj_cpu.gif
-  /usr/share/plontrik/img/hardware/obj_ram.gif
-  /usr/share/plontrik/img/hardware/obj_gfx.gif
-  /usr/share/plontrik/lyd/kasse.wav
-  /usr/share/plontrik/lyd/argh.wav
-  /usr/share/plontrik/lyd/ching.wav
   "/usr/share/applications/$APP_ID.desktop"
   "/usr/share/metainfo/$APP_ID.metainfo.xml"
   "/usr/share/icons/hicolor/32x32/apps/$APP_ID.png"
@@ -138,6 +132,11 @@ files=(
   /usr/share/man/man6/plontrik.6.gz
   /usr/share/man/man6/plontrik-sim.6.gz
 )
+# The run-time files, from the build's one list of them.
+[ -s "$BUILD/run_time_files.txt" ] || fail "the build wrote no list of the run-time files"
+while read -r f; do
+  files+=("/usr/share/plontrik/$f")
+done <"$BUILD/run_time_files.txt"
 for f in "${files[@]}"; do
   [ -f "$f" ] || fail "the package did not install $f"
 done

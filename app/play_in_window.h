@@ -8,6 +8,7 @@
 #include "first_frame_text.h"
 #include "game/frm_game.h"
 #include "game/game_window.h"
+#include "game/run_time_files.h"
 #include "platform/built_in.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -18,10 +19,7 @@ namespace plontrik {
 // whatever it puts between them (a recording, a replay).
 inline int PlayInWindow(SdlHost& host,
                         const std::function<void(frmGame&, GameWindow&)>& play = {}) {
-  host.Preload({"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"},
-               {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
-                "\\img\\hardware\\obj_gfx.gif"},
-               {14, 18, 20});
+  host.Preload(kCues, kItemPictures, {14, 18, 20});
   host.FirstFrameText({kFirstFrameText, kFirstFrameTextCount});
   // The game is set up before the window shows, as a player would expect, and while it opens:
   // unpacking the design pictures takes about as long as opening a window, and neither needs

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/frm_game.h"
+#include "label_text/ttf_text.h"
 #include "platform/frame_view.h"
 #include "platform/headless/headless_host.h"
-#include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
 namespace {

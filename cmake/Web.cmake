@@ -19,16 +19,28 @@ add_library(plontrik_web_game STATIC ${plontrik_game_sources}
 )
 target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 
-add_executable(plontrik platform/web/main.cpp platform/web/web_host.cpp
+add_executable(plontrik app/web_main.cpp platform/web/web_host.cpp
   platform/web/browser_input.cpp
   platform/web/canvas_text.cpp)
 target_link_libraries(plontrik PRIVATE plontrik_web_game)
 set_target_properties(plontrik PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
+# The tests' page runs on a virtual clock the test moves (tests/web/run.js); a page built for
+# players (./run-web) has no such clock and exports no calls for it.
+include(CMakeDependentOption)
+cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
+  "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
+set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_restart)
+if(PLONTRIK_WEB_TEST_HOOKS)
+  target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
+  list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now
+    _plontrik_test_ended _plontrik_test_held)
+endif()
+list(JOIN exported "," exported)
 target_link_options(plontrik PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plontrik_test_advance,_plontrik_test_random,_plontrik_test_now,_plontrik_test_ended,_plontrik_test_held,_plontrik_set_pause_on_focus_loss,_plontrik_restart"
+  "-sEXPORTED_FUNCTIONS=${exported}"
   "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall")
 
 # The design pictures, decoded by a native tool with the window's PNG code, packed and gzipped:
@@ -57,17 +69,19 @@ add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
     ${design_pictures}
   VERBATIM)
 
-# The page and the run-time files beside it, as the window has them beside the program.
+# The page and the run-time files beside it, as the window has them beside the program. The
+# page's script fetches the files the build lists (PLONTRIK_RUN_TIME_FILES).
+list(JOIN PLONTRIK_RUN_TIME_FILES "," run_time_files)
 add_custom_command(OUTPUT "${site}/index.html"
   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
     -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DJS=${CMAKE_SOURCE_DIR}/web/page.js
-    -DOUT=${site}/index.html -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
+    -DFILES=${run_time_files} -DOUT=${site}/index.html
+    -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
   DEPENDS web/index.html web/style.css web/page.js cmake/inline_page.cmake
   VERBATIM)
 set(site_files "${site}/design.bin" "${site}/index.html")
-foreach(file assets/img/hardware/obj_cpu.gif
-             assets/img/hardware/obj_ram.gif assets/img/hardware/obj_gfx.gif
-             assets/lyd/kasse.wav assets/lyd/argh.wav assets/lyd/ching.wav
+list(TRANSFORM PLONTRIK_RUN_TIME_FILES PREPEND assets/ OUTPUT_VARIABLE run_time_sources)
+foreach(file ${run_time_sources}
              assets/fonts/LeagueSpartan-Bold.otf assets/fonts/LICENSE-LeagueSpartan.txt
              assets/design/icon32.png)
   string(REGEX REPLACE "^(web|assets)/" "" to "${file}")
@@ -121,8 +135,7 @@ if(PLONTRIK_TESTS)
     tools/plontrik-sim/sim.cpp
     session/json.cpp
     session/script.cpp
-    session/game_state.cpp
-    tests/web/wasm_stand_ins.cpp)
+    session/game_state.cpp)
   add_dependencies(plontrik_web_rules plontrik_web_test_files)
   target_include_directories(plontrik_web_rules PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(plontrik_web_rules PRIVATE PLONTRIK_BUILD_DIR="/app")
@@ -136,4 +149,11 @@ if(PLONTRIK_TESTS)
     "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")
   enable_testing()
   add_test(NAME plontrik_web_rules COMMAND node "$<TARGET_FILE:plontrik_web_rules>")
+  # The arrows of the layout, as the native tests check them; here it is the page's entry that
+  # must be compiled into the page alone.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # By its path: a target here would be run under node, the build's emulator.
+  add_test(NAME arrows COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_arrows.py
+    --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR})
 endif()
+plontrik_write_target_kinds()

@@ -1,5 +1,7 @@
-# Writes the page's index.html with its style sheet and its script inside it:
-#   cmake -DIN=web/index.html -DCSS=web/style.css -DJS=web/page.js -DOUT=site/index.html -P ...
+# Writes the page's index.html with its style sheet and its script inside it, and the run-time
+# files (FILES, separated by commas) in the script's list of them:
+#   cmake -DIN=web/index.html -DCSS=web/style.css -DJS=web/page.js -DFILES=a.gif,b.wav
+#         -DOUT=site/index.html -P ...
 # Kept apart, the script waits for its own download and then for the style sheet before it can
 # ask for anything; inside, it runs as the HTML is read, some 0.1 s sooner on this machine.
 file(READ "${IN}" page)
@@ -18,6 +20,13 @@ foreach(tag style_tag script_tag)
     message(FATAL_ERROR "${IN}: no ${${tag}} to put the file in place of")
   endif()
 endforeach()
+set(files_token "'@PLONTRIK_RUN_TIME_FILES@'")
+string(FIND "${js}" "${files_token}" at)
+if(at EQUAL -1 OR NOT FILES)
+  message(FATAL_ERROR "${JS}: no ${files_token} to put the run-time files in place of")
+endif()
+string(REPLACE "," "', '" files "'${FILES}'")
+string(REPLACE "${files_token}" "${files}" js "${js}")
 string(REPLACE "${style_tag}" "<style>\n${css}</style>" page "${page}")
 string(REPLACE "${script_tag}" "<script>\n${js}</script>" page "${page}")
 file(WRITE "${OUT}" "${page}")

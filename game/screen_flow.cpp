@@ -66,10 +66,11 @@ void frmGame::tmrSpil_Timer() {
 }
 
 bool frmGame::WaitsForKey() const {
-  // Only the main tick may run on the whole clock (a recording's or a benchmark's timer
-  // beside the game's must tick on time), and it must find none of the latches it reads on
-  // this panel.
-  if (!tmrSpil.Enabled() || host_.scheduler().EnabledCount() != 1) return false;
+  // Only the main tick of the game's timers may run, and it must find none of the latches it
+  // reads on this panel. Whoever runs timers of their own beside the game's says so itself.
+  if (!tmrSpil.Enabled() || tmrTid.Enabled() || tmr_kast.Enabled() || tmr_vred.Enabled()) {
+    return false;
+  }
   switch (gameState) {
     case stIntro:
     case stReady:

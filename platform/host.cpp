@@ -1,8 +1,10 @@
 #include "platform/host.h"
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
+#include "game/run_time_files.h"
 #include "platform/gif.h"
 #include "platform/printable.h"
 #include "platform/wav.h"
@@ -78,10 +80,13 @@ std::filesystem::path ExecutableFolder() {
 bool HoldsRunTimeFiles(const std::filesystem::path& folder) {
   if (folder.empty()) return false;
   std::error_code ec;
-  for (const char* file : {"img/hardware/obj_cpu.gif", "lyd/kasse.wav"}) {
-    if (std::filesystem::is_regular_file(folder / file, ec)) return true;
-  }
-  return false;
+  const auto holds = [&](std::string_view game_path) {
+    std::string file(game_path.substr(1));
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return std::filesystem::is_regular_file(folder / file, ec);
+  };
+  return std::any_of(kItemPictures.begin(), kItemPictures.end(), holds) ||
+         std::any_of(kCues.begin(), kCues.end(), holds);
 }
 
 std::filesystem::path ResolveAppPath(const std::filesystem::path& exe_folder, std::ostream& err) {

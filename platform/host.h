@@ -75,7 +75,7 @@ class Host {
 // The folder of the running executable, read from the kernel; empty when it cannot be told.
 std::filesystem::path ExecutableFolder();
 
-// True when `folder` holds the game's run-time files (the item pictures or the sounds).
+// True when `folder` holds any of the game's run-time files (the item pictures, the sounds).
 bool HoldsRunTimeFiles(const std::filesystem::path& folder);
 
 // App.Path for a program that lies in `exe_folder`: that folder itself when it holds the

@@ -52,12 +52,6 @@ Timer* Scheduler::Earliest() const {
   return best;
 }
 
-std::size_t Scheduler::EnabledCount() const {
-  std::size_t n = 0;
-  for (const Timer* t : timers_) n += t->Enabled() ? 1 : 0;
-  return n;
-}
-
 std::optional<std::int64_t> Scheduler::NextDue() const {
   if (const Timer* t = Earliest()) return t->due_;
   return std::nullopt;

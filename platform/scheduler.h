@@ -56,8 +56,6 @@ class Scheduler {
   void Detach(Timer& timer);
   // Timers attached now.
   std::size_t TimerCount() const { return timers_.size(); }
-  // Timers attached and enabled now.
-  std::size_t EnabledCount() const;
 
   // Milliseconds: the due time of the tick being handled, else the time last advanced to.
   std::int64_t Now() const { return now_; }

@@ -78,7 +78,8 @@ class Recorder : public WindowClient {
     Key("release", code, [&] { game_.KeyRelease(code); });
   }
   void Layers(WindowLayers& into) const override { game_.Layers(into); }
-  bool WaitsForKey() const override { return game_.WaitsForKey(); }
+  // Its checks tick every second while it records: the host must not sleep through them.
+  bool WaitsForKey() const override { return Finished() && game_.WaitsForKey(); }
   bool PausesOnFocusLoss() const override { return game_.PausesOnFocusLoss(); }
   std::optional<std::int16_t> ButtonKey(PadButton button) const override {
     return game_.ButtonKey(button);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/run_time_files.h"
 #include "platform/host.h"
 #include "program.h"
 #include "temp_tree.h"
@@ -25,6 +28,28 @@ int Lines(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
   return n;
+}
+
+// The build copies, installs and serves the files of its list (run_time_files.txt); the hosts
+// load what the game's table names before play: the two must be the same files.
+TEST(RunTimeFiles, TheBuildsListIsTheGamesTable) {
+  std::ifstream in(fs::path(PLONTRIK_BUILD_DIR) / "run_time_files.txt");
+  ASSERT_TRUE(in) << "the build wrote no list";
+  std::vector<std::string> built;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) built.push_back(line);
+  }
+  std::vector<std::string> named;
+  for (const auto& table : {std::span(kItemPictures), std::span(kCues)}) {
+    for (const std::string_view game_path : table) {
+      std::string file(game_path.substr(1));
+      std::replace(file.begin(), file.end(), '\\', '/');
+      named.push_back(file);
+    }
+  }
+  std::sort(built.begin(), built.end());
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(built, named);
 }
 
 TEST(AppPath, ChoosesTheProgramsFolderOrTheInstalledShareFolder) {

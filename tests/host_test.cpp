@@ -11,6 +11,7 @@
 #include "damaged_files.h"
 #include "game/frm_game.h"
 #include "game/game_window.h"
+#include "label_text/ttf_calls.h"
 #include "platform/headless/headless_host.h"
 #include "platform/key_codes.h"
 #include "platform/printable.h"
@@ -225,6 +226,27 @@ TEST(LateLibraries, TheSoundAndTextLibrariesAreNotLoadedAtExecButWhenAsked) {
   std::string why;
   EXPECT_NE(Mixer(&why), nullptr) << why;
   EXPECT_NE(Ttf(&why), nullptr) << why;
+}
+
+// plontrik-sim draws text only for `shot`: a run without one loads neither SDL nor the text
+// library, and the first shot loads them and draws its labels.
+TEST(LateLibraries, TheSimulatorLoadsTheTextLibraryOnlyForAShot) {
+  testing::TempTree tree("plontrik-sim-late-text");
+  const std::filesystem::path shot = tree.root() / "title.png";
+  for (const bool with_shot : {false, true}) {
+    SCOPED_TRACE(with_shot);
+    const std::string script = with_shot ? "wait 10\\nshot " + shot.string() : "wait 10";
+    const testing::ProgramRun run = testing::RunCommand(
+        "printf '" + script + "\\n' | LD_DEBUG=files '" + std::string(PLONTRIK_SIM) +
+            "' --app-path '" + PLONTRIK_BUILD_DIR + "'",
+        tree.root() / "err.txt");
+    EXPECT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.err.find("file="), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(run.err.find("libSDL2_ttf") != std::string::npos, with_shot);
+    EXPECT_EQ(run.err.find("libSDL2-2.0") != std::string::npos, with_shot);
+    EXPECT_EQ(run.err.find("labels without text"), std::string::npos);
+  }
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
 TEST(Printable, OutsideTextCannotReachTheTerminalAsCodes) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/game_window.h"
+#include "label_text/ttf_text.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/sdl/ttf_text.h"
 #include "player.h"
 #include "scenario.h"
 #include "session/input_router.h"

@@ -120,6 +120,18 @@ void PlaySession(RecordedGame& g, std::int64_t play_ms) {
   }
 }
 
+// The recording's checks tick every second of game time, so a host must not sleep through a
+// panel while it records, though the game itself waits for its key there.
+TEST(Recording, KeepsTheHostAwakeWhileItsChecksRun) {
+  const TempTree tree("plontrik-recording-awake");
+  RecordedGame g(1, tree.root() / "awake.script");
+  g.Wait(10);
+  ASSERT_TRUE(g.window.WaitsForKey());
+  EXPECT_FALSE(g.recorder->WaitsForKey());
+  g.recorder->Finish();
+  EXPECT_TRUE(g.recorder->WaitsForKey());
+}
+
 int RunSim(const std::string& script, std::uint64_t seed, std::string* err = nullptr) {
   std::ostringstream out, e;
   Sim sim(seed, PLONTRIK_BUILD_DIR, out, e);

@@ -7,13 +7,26 @@
 #include <vector>
 
 #include "tools/plontrik-sim/sim.h"
+#ifdef __EMSCRIPTEN__
+#include "web/wasm_stand_ins.h"
+#endif
 
 namespace plontrik::testing {
+
+// What a scenario's `shot` draws and writes with: the label text and PNG files, as plontrik-sim
+// has them; the rule tests in WebAssembly have neither and hand in stand-ins of their own.
+inline ShotTools ScenarioShotTools() {
+#ifdef __EMSCRIPTEN__
+  return NoShots();
+#else
+  return LabelTextAndPng();
+#endif
+}
 
 class Scenario {
  public:
   explicit Scenario(std::uint64_t seed = 1, std::filesystem::path app_path = PLONTRIK_BUILD_DIR)
-      : sim_(seed, std::move(app_path), out_, err_) {}
+      : sim_(seed, std::move(app_path), out_, err_, ScenarioShotTools()) {}
 
   // Runs script lines ("tap Space", "wait 10", ...); a line that fails fails the test.
   void Run(const std::string& script) {

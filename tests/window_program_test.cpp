@@ -194,7 +194,9 @@ TEST_F(WindowHost, ItemPicturesAndSoundAreLoadedBeforeTheClockStarts) {
   SdlHost host(app.root());
   std::vector<std::string> warnings;
   host.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
-  host.Preload({}, {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif"}, {18});
+  const std::string_view pictures[] = {"\\img\\hardware\\obj_cpu.gif",
+                                       "\\img\\hardware\\obj_ram.gif"};
+  host.Preload({}, pictures, {18});
   ASSERT_TRUE(host.Open("preload", nullptr));
   std::optional<std::vector<std::string>> at_first_tick;
   bool audio_at_first_tick = false;

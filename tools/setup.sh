@@ -32,7 +32,7 @@ need_packages() {
 BUILD_PACKAGES=(cmake make g++ libc6-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev
   libpng-dev)
 # shellcheck disable=SC2034  # read by the scripts that source this
-TEST_PACKAGES=(libgtest-dev)
+TEST_PACKAGES=(libgtest-dev python3)
 
 # A compiler cache, when the machine has one, makes rebuilding after a pull or a switch of branch
 # cheap; nothing needs it. It counts when a build folder is first configured, and a launcher

@@ -9,9 +9,10 @@
 // that seed and moves only when window.plontrikTest says so. The normal page never makes it.
 var Module = (() => {
   const W = 640, H = 480;
-  const PICTURES = ['img/hardware/obj_cpu.gif', 'img/hardware/obj_ram.gif',
-                    'img/hardware/obj_gfx.gif'];
-  const SOUNDS = ['lyd/kasse.wav', 'lyd/argh.wav', 'lyd/ching.wav'];
+  // The run-time files, from the build's one list of them (cmake/inline_page.cmake).
+  const RUN_TIME_FILES = ['@PLONTRIK_RUN_TIME_FILES@'];
+  const PICTURES = RUN_TIME_FILES.filter((f) => f.endsWith('.gif'));
+  const SOUNDS = RUN_TIME_FILES.filter((f) => f.endsWith('.wav'));
   const params = new URLSearchParams(location.search);
   const virtualSeed = params.get('virtual');
   const canvas = document.getElementById('yard');

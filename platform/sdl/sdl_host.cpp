@@ -16,10 +16,10 @@
 #include <string_view>
 #include <utility>
 
+#include "label_text/ttf_text.h"
 #include "platform/printable.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/late_libs.h"
-#include "platform/sdl/ttf_text.h"
 
 namespace plontrik {
 
@@ -664,8 +664,8 @@ Mix_Chunk* SdlHost::Cue(std::string_view game_path) {
   return it->second;
 }
 
-void SdlHost::Preload(std::initializer_list<std::string_view> cues,
-                      std::initializer_list<std::string_view> pictures,
+void SdlHost::Preload(std::span<const std::string_view> cues,
+                      std::span<const std::string_view> pictures,
                       std::initializer_list<float> sizes) {
   preload_cues_.assign(cues.begin(), cues.end());
   preload_pictures_.assign(pictures.begin(), pictures.end());

@@ -101,8 +101,7 @@ class SdlHost : public Host, private InputHost {
   // in play costs no disk read, no decoding and no font loading in a tick, and a file that
   // cannot be read is named at start. The label sizes are opened beside the window when this
   // comes before Open.
-  void Preload(std::initializer_list<std::string_view> cues,
-               std::initializer_list<std::string_view> pictures,
+  void Preload(std::span<const std::string_view> cues, std::span<const std::string_view> pictures,
                std::initializer_list<float> sizes);
   // The captions of the first frame, rendered when the program was built; set before Open.
   // With them the label font opens after the first frame instead of beside the window, which

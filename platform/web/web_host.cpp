@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/run_time_files.h"
 #include "platform/web/browser_input.h"
 
 // clang-format off
@@ -140,11 +141,8 @@ void WebHost::Start(WindowClient& client) {
   rgba_.assign(frame_.size(), 0);
   Present(true);
   // Named at start rather than at the first throw, as the window does.
-  for (const char* cue : {"\\lyd\\kasse.wav", "\\lyd\\argh.wav", "\\lyd\\ching.wav"}) CueFile(cue);
-  for (const char* picture : {"\\img\\hardware\\obj_cpu.gif", "\\img\\hardware\\obj_ram.gif",
-                              "\\img\\hardware\\obj_gfx.gif"}) {
-    LoadPicture(picture);
-  }
+  for (const std::string_view cue : kCues) CueFile(cue);
+  for (const std::string_view picture : kItemPictures) LoadPicture(picture);
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, this, EM_TRUE, KeyCallback);
   emscripten_set_keyup_callback(window, this, EM_TRUE, KeyCallback);

@@ -10,9 +10,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
-#include "platform/png.h"
 #include "platform/printable.h"
-#include "platform/sdl/ttf_text.h"
 #include "session/pause.h"
 
 namespace plontrik {
@@ -31,8 +29,9 @@ std::optional<T> ParseInt(std::string_view s) {
 
 }  // namespace
 
-Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err)
-    : host_(std::move(app_path), seed), out_(out), err_(err) {
+Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err,
+         ShotTools shot)
+    : host_(std::move(app_path), seed), shot_(std::move(shot)), out_(out), err_(err) {
   host_.SetWarningSink(
       [this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
   game_ = std::make_unique<frmGame>(host_);
@@ -128,12 +127,12 @@ std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
     return Bad(number, "shot would write over the script '" + Printable(name) + "'");
   }
   if (host_.Ended()) return std::nullopt;
-  if (!text_) text_ = std::make_unique<TtfText>();
+  if (!text_) text_ = shot_.text();
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
   // Paused, the picture is what the window shows then.
   if (host_.Paused()) DrawPauseOverlay(image, *text_, host_.router().PausedBy());
-  if (std::string why; !WritePng(file, image, kWindowWidth, kWindowHeight, &why)) {
+  if (std::string why; !shot_.write(file, image, &why)) {
     return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }
   return std::nullopt;

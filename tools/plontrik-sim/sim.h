@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -11,18 +12,33 @@
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/headless/headless_host.h"
+#include "platform/picture.h"
+#include "platform/text.h"
 #include "session/game_state.h"
 #include "session/json.h"
 #include "session/script.h"
 
 namespace plontrik {
 
-class TtfText;
+// What `shot` draws and writes with, handed to the runner so that a build without a font or a
+// PNG writer (the rule tests in WebAssembly) runs every other line the same.
+struct ShotTools {
+  // Made at the first shot, so that a script without one never opens a font.
+  std::function<std::unique_ptr<TextRasterizer>()> text;
+  // Writes the window's pixels to the file; false, and why, when it cannot.
+  std::function<bool(const std::filesystem::path& file, const std::vector<Pixel>& pixels,
+                     std::string* why)>
+      write;
+};
+
+// The label text, as the window draws it, and PNG files (shot_tools.cpp).
+ShotTools LabelTextAndPng();
 
 // The scenario runner: the game on the headless host, driven one script line at a time.
 class Sim {
  public:
-  Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err);
+  Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err,
+      ShotTools shot = LabelTextAndPng());
   ~Sim();
 
   // Exit codes: the run went to its end; a check failed or output was lost; bad input.
@@ -62,7 +78,8 @@ class Sim {
   std::unique_ptr<frmGame> game_;
   // The game as the host's window client: what the router lets through reaches it.
   std::unique_ptr<GameWindow> window_;
-  std::unique_ptr<TtfText> text_;
+  ShotTools shot_;
+  std::unique_ptr<TextRasterizer> text_;
   std::ostream& out_;
   std::ostream& err_;
   std::optional<std::filesystem::path> script_file_;

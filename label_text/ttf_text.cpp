@@ -1,12 +1,10 @@
-#include "platform/sdl/ttf_text.h"
-
-#include <SDL.h>
+#include "label_text/ttf_text.h"
 
 #include <cmath>
 #include <iostream>
 
+#include "label_text/ttf_calls.h"
 #include "platform/embedded.h"
-#include "platform/sdl/late_libs.h"
 
 namespace plontrik {
 
@@ -39,7 +37,7 @@ TtfText::TtfText() : fonts_(std::make_unique<Fonts>()) {
     return;
   }
   if (ttf->Init() != 0) {
-    std::cerr << "plontrik: labels without text: " << SDL_GetError() << std::endl;
+    std::cerr << "plontrik: labels without text: " << ttf->GetError() << std::endl;
     return;
   }
   ttf_ready_ = true;
@@ -63,20 +61,22 @@ TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
 
   TTF_Font*& font = fonts_->by_size[size];
   if (!font) {
+    const TtfCalls* ttf = Ttf();
     auto bytes = EmbeddedFile(kLabelFont);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    font = Ttf()->OpenFontDPIRW(rw, 1, size, kDpi, kDpi);
+    SDL_RWops* rw = ttf->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    font = ttf->OpenFontDPIRW(rw, 1, size, kDpi, kDpi);
     if (!font) {
-      std::cerr << "plontrik: label font: " << SDL_GetError() << std::endl;
+      std::cerr << "plontrik: label font: " << ttf->GetError() << std::endl;
       ok_ = false;
       return empty_;
     }
   }
+  const TtfCalls* ttf = Ttf();
   auto bm = std::make_shared<TextBitmap>();
-  SDL_Surface* s = Ttf()->RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
+  SDL_Surface* s = ttf->RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{0, 0, 0, 255});
   if (s) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* argb = ttf->ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    ttf->FreeSurface(s);
     if (argb) {
       bm->width = argb->w;
       bm->height = argb->h;
@@ -89,7 +89,7 @@ TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
               static_cast<std::uint8_t>(row[x] >> 24);
         }
       }
-      SDL_FreeSurface(argb);
+      ttf->FreeSurface(argb);
     }
   }
   return cache_.emplace(key, std::move(bm)).first->second;

@@ -38,10 +38,11 @@ void StartGame() {
 
 }  // namespace
 
+extern "C" {
+#ifdef PLONTRIK_WEB_TEST_HOOKS
 // The tests' page (`?virtual=SEED`) runs on virtual time: the test moves the clock and queues
 // random values as plontrik-sim's `wait` and `random` do, so its canvas can be compared with
-// the simulator's pictures of the same moments. The normal page never calls these.
-extern "C" {
+// the simulator's pictures of the same moments. A page built for players has none of these.
 EMSCRIPTEN_KEEPALIVE void plontrik_test_advance(double ms) {
   if (host) host->Advance(static_cast<std::int64_t>(ms));
 }
@@ -59,6 +60,7 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
              ? 1
              : 0;
 }
+#endif
 // The page's setting, changed by the player while the game runs.
 EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
   pause_on_focus_loss = on != 0;
@@ -80,12 +82,14 @@ EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
 }
 
 int main(int argc, char** argv) {
-  // From the page: --virtual SEED (the tests' clock and seed), --no-pause-on-focus-loss.
+  // From the page: --no-pause-on-focus-loss; on the tests' page, --virtual SEED (their clock
+  // and seed).
   seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--no-pause-on-focus-loss") {
       pause_on_focus_loss = false;
+#ifdef PLONTRIK_WEB_TEST_HOOKS
     } else if (arg == "--virtual" && i + 1 < argc) {
       const std::string_view s = argv[++i];
       if (std::from_chars(s.data(), s.data() + s.size(), seed).ec != std::errc{}) {
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       virtual_time = true;
+#endif
     } else {
       std::cerr << "plontrik: unknown argument from the page" << std::endl;
       return 2;
