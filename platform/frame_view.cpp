@@ -20,6 +20,23 @@ int LargestFittingScale(int usable_w, int usable_h) {
   return std::clamp(std::min(usable_w / kWindowWidth, usable_h / kWindowHeight), 0, kMaxScale);
 }
 
+int ScaleThatFits(int asked, int usable_w, int usable_h) {
+  return std::clamp(asked, kMinScale, std::max(LargestFittingScale(usable_w, usable_h), kMinScale));
+}
+
+ViewRect KeepOnScreen(ViewRect inside, WindowBorders borders, ViewRect usable) {
+  // Per axis on the outer edges: first back from the far edge, then, for a window too large,
+  // forward to the near one, which wins.
+  const auto place = [](int at, int before, int size, int after, int lo, int length) {
+    const int outer = at - before;
+    const int outer_size = before + size + after;
+    return std::max(std::min(outer, lo + length - outer_size), lo) + before;
+  };
+  inside.x = place(inside.x, borders.left, inside.w, borders.right, usable.x, usable.w);
+  inside.y = place(inside.y, borders.top, inside.h, borders.bottom, usable.y, usable.h);
+  return inside;
+}
+
 ViewRect PlaceFrame(int surface_w, int surface_h, int scale, bool fit) {
   if (surface_w <= 0 || surface_h <= 0) return {};
   int w = 0, h = 0;

@@ -20,6 +20,19 @@ int DefaultWindowScale(int usable_w, int usable_h);
 // The largest N whose window fits the usable area whole (0 when not even 1 does): Alt+Plus
 // goes no further, since a window larger than the screen hides part of the yard.
 int LargestFittingScale(int usable_w, int usable_h);
+// The scale a window asked for by the command line or the settings file gets: that one, down
+// to the largest whose window fits the usable area whole (at least kMinScale), so no part of
+// the yard, the clock or the title bar starts out of reach.
+int ScaleThatFits(int asked, int usable_w, int usable_h);
+
+// The window manager's frame around a window's inside: the title bar is in `top`.
+struct WindowBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+// Where a window whose inside is `inside` goes so that all of it, frame included, lies in
+// `usable`; moved as little as it can be. A window larger than the area keeps its top left
+// corner in it, so the title bar stays within reach to move it by.
+ViewRect KeepOnScreen(ViewRect inside, WindowBorders borders, ViewRect usable);
 
 // Where the frame goes on a surface of `surface_w` x `surface_h`, centred. `scale` N > 0 asks
 // for N x N blocks (a window), falling back to the largest whole scale the surface holds when

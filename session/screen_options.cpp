@@ -4,6 +4,10 @@
 
 namespace plontrik {
 
+namespace {
+constexpr const char* kAutoScale = "auto";
+}  // namespace
+
 int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& options,
                      std::string& error) {
   // Said twice, or both ways, an option is a slip: which one was meant is not for us to guess.
@@ -51,12 +55,14 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
     error = "--scale: " + refused;
     return -1;
   }
-  options.scale = std::stoi(normal);
+  // "auto" asks for the game's own choice, as no scale does.
+  options.scale = normal == kAutoScale ? 0 : std::stoi(normal);
   return used;
 }
 
 WindowView ViewFor(const ScreenOptions& options, const Settings& settings) {
   WindowView view;
+  // "auto", the one word the file takes for the scale, is no number: 0, the game's choice.
   view.scale = options.scale.value_or(settings.Int("scale").value_or(0));
   view.fullscreen = options.fullscreen.value_or(settings.Bool("fullscreen").value_or(false));
   view.fit = options.fit.value_or(settings.Bool("fit").value_or(false));
@@ -66,6 +72,8 @@ WindowView ViewFor(const ScreenOptions& options, const Settings& settings) {
 void RecordViewChange(Settings& settings, ViewChange change, const WindowView& now) {
   if (change == ViewChange::kScale && now.scale >= kMinScale && now.scale <= kMaxScale) {
     settings.Set("scale", std::to_string(now.scale));
+  } else if (change == ViewChange::kAutoScale) {
+    settings.Set("scale", kAutoScale);
   } else if (change == ViewChange::kFullscreen) {
     settings.Set("fullscreen", now.fullscreen ? "yes" : "no");
   }

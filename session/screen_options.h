@@ -31,14 +31,15 @@ int TakeScreenOption(std::string_view arg, const char* next, ScreenOptions& opti
                      std::string& error);
 
 // The view for this run: an option wins over the settings file, which wins over the game's
-// own choice.
+// own choice. `scale = auto` in the file is the game's choice, as no scale is.
 WindowView ViewFor(const ScreenOptions& options, const Settings& settings);
 
 // What the player changed with the program's keys in the game.
-enum class ViewChange { kScale, kFullscreen };
+enum class ViewChange { kScale, kAutoScale, kFullscreen };
 
 // Records a change the player made in the game: only the thing changed is set, so a value an
-// option chose for this run is not saved with it.
+// option chose for this run is not saved with it. Going back to the automatic scale is saved
+// as `scale = auto`, so a larger screen later gets a larger window again.
 void RecordViewChange(Settings& settings, ViewChange change, const WindowView& now);
 
 }  // namespace plontrik

@@ -64,6 +64,15 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The window's scale: a number, or "auto" for the largest that fits the screen.
+std::string ScaleValue(std::string_view value, std::string& normal) {
+  if (SameLetters(value, "auto")) {
+    normal = "auto";
+    return {};
+  }
+  return CheckWholeNumberIn(value, 1, 8, normal);
+}
+
 // yes/no, and the words other programs' settings files use for the same.
 std::string YesNo(std::string_view value, std::string& normal) {
   for (const char* yes : {"yes", "true", "on", "1"}) {
@@ -87,7 +96,7 @@ constexpr SettingKey kKeys[] = {
     {"scale",
      "The window's size: each pixel of the yard as an N x N block, N from 1 to 8 (not set: the "
      "largest that fits the screen).",
-     WholeNumber<1, 8>},
+     ScaleValue},
     {"fullscreen", "Start in fullscreen: yes or no (Alt+Enter and F11 switch it in the game).",
      YesNo},
     {"fit",

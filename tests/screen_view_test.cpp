@@ -49,6 +49,72 @@ TEST(ScreenView, TheDefaultWindowScaleIsTheLargestThatFitsNinetyPercentOfTheUsab
   EXPECT_EQ(LargestFittingScale(20000, 20000), 8);
 }
 
+TEST(ScreenView, AScaleAskedForIsCappedAtTheLargestWhoseWindowFitsTheUsableArea) {
+  struct Case {
+    int asked, w, h, scale;
+  };
+  for (const Case c : {
+           Case{3, 1920, 1080, 2},   // 1440 rows in 1080: the fault this guards against
+           Case{2, 1920, 1080, 2},   // fits as it is
+           Case{1, 3840, 2160, 1},   // a smaller one than fits is kept
+           Case{8, 3840, 2160, 4},   // 4K: 1920 rows in 2160
+           Case{2, 1280, 959, 1},    // one row short
+           Case{2, 1280, 960, 2},    // exactly
+           Case{3, 500, 400, 1},     // a screen smaller than the frame: still 1
+           Case{8, 20000, 20000, 8}  // at most 8
+       }) {
+    SCOPED_TRACE(std::to_string(c.asked) + " on " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
+    EXPECT_EQ(ScaleThatFits(c.asked, c.w, c.h), c.scale);
+  }
+}
+
+TEST(ScreenView, AWindowThatChangesSizeIsMovedBackOnTheScreenWithItsTitleBar) {
+  // Borders as a window manager draws them: a 23-pixel title bar, 1-pixel edges.
+  const WindowBorders frame{23, 1, 1, 1};
+  const ViewRect screen{0, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    ViewRect inside;
+    WindowBorders borders;
+    ViewRect usable;
+    int x, y;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"inside already", {100, 50, 1280, 960}, frame, screen, 100, 50},
+           {"grown past the bottom right", {1000, 600, 1280, 960}, frame, screen, 639, 119},
+           {"exactly at the edges", {1, 23, 1280, 960}, frame, {0, 0, 1282, 984}, 1, 23},
+           {"above the top: the title bar comes down",
+            {200, -160, 1280, 960},
+            frame,
+            screen,
+            200,
+            23},
+           {"left of the screen", {-50, 40, 640, 480}, frame, screen, 1, 40},
+           {"larger than the screen: top left kept in",
+            {300, 100, 1920, 1440},
+            frame,
+            screen,
+            1,
+            23},
+           {"no borders known", {1500, 900, 640, 480}, {}, screen, 1280, 600},
+           {"a work area below a top panel", {10, 0, 640, 480}, frame, {0, 30, 1920, 1050}, 10, 53},
+           {"a second screen to the right",
+            {1900, 100, 640, 480},
+            frame,
+            {1920, 0, 1280, 1024},
+            1921,
+            100},
+       }) {
+    SCOPED_TRACE(c.what);
+    const ViewRect to = KeepOnScreen(c.inside, c.borders, c.usable);
+    EXPECT_EQ(to.x, c.x);
+    EXPECT_EQ(to.y, c.y);
+    EXPECT_EQ(to.w, c.inside.w);
+    EXPECT_EQ(to.h, c.inside.h);
+  }
+}
+
 TEST(ScreenView, TheFrameIsCentredAtTheLargestWholeScaleOrFillsTheHeightWhenFitted) {
   struct Case {
     int w, h, scale;
@@ -239,6 +305,7 @@ TEST(ScreenOptions, TheCommandLineTakesScaleFullscreenWindowAndFit) {
            {{"--scale", "3"}, 2, 3, {}, {}, ""},
            {{"--scale=02"}, 1, 2, {}, {}, ""},
            {{"--scale", "8"}, 2, 8, {}, {}, ""},
+           {{"--scale", "auto"}, 2, 0, {}, {}, ""},  // the game's own choice, over the file's
            {{"--fullscreen"}, 1, {}, true, {}, ""},
            {{"--window"}, 1, {}, false, {}, ""},
            {{"--fit"}, 1, {}, {}, true, ""},
@@ -293,6 +360,16 @@ TEST(ScreenOptions, AnOptionWinsForTheRunAndOnlyWhatThePlayerChangedIsRecorded) 
   EXPECT_EQ(scaled.Get("scale"), "3");
   RecordViewChange(scaled, ViewChange::kScale, WindowView{2, false, false});
   EXPECT_FALSE(scaled.Changed());
+
+  // Alt+0 records the automatic scale by name, whatever number it came to on this screen, and
+  // the next start reads it as the game's own choice; an option still wins over it.
+  RecordViewChange(scaled, ViewChange::kAutoScale, WindowView{2, false, false});
+  EXPECT_EQ(scaled.Get("scale"), "auto");
+  EXPECT_TRUE(scaled.Changed());
+  EXPECT_EQ(ViewFor(none, scaled), (WindowView{0, false, false}));
+  EXPECT_EQ(ViewFor(none, read("scale = Auto\n")), (WindowView{0, false, false}));
+  EXPECT_EQ(ViewFor(scale3, read("scale = auto\n")), (WindowView{3, false, false}));
+  EXPECT_NE(scaled.Format().find("scale = auto\n"), std::string::npos);
 }
 
 TEST(ScreenOptions, ThePlayersHelpListsThemAndABadOneIsOneLineExitTwo) {
@@ -343,18 +420,23 @@ void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode place, Uint16 mod, bool 
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-TEST(ProgramKeys, AltEnterF11AndAltPlusMinusChangeTheViewAndNeverReachTheGame) {
+TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachTheGame) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlHost host(PLONTRIK_BUILD_DIR);
-  host.SetView({2, false, false});
+  // The dummy display is 1024 x 768: a 3x window would not fit, nor would 2x.
+  host.SetView({3, false, false});
   std::vector<std::string> changes;
   host.OnViewChange([&](ViewChange change, const WindowView& now) {
     changes.push_back(change == ViewChange::kFullscreen
                           ? std::string("fullscreen ") + (now.fullscreen ? "on" : "off")
-                          : "scale " + std::to_string(now.scale));
+                      : change == ViewChange::kAutoScale ? "auto " + std::to_string(now.scale)
+                                                         : "scale " + std::to_string(now.scale));
   });
   ASSERT_TRUE(host.Open("keys", nullptr));
+  EXPECT_EQ(host.View().scale, 1);
+  // As a window made larger elsewhere: the keys go down from here.
+  host.SetWindowScale(2);
   // Alt+Enter, Alt let go before Enter: Enter's release is the program's all the same.
   PushKey(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
   PushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
@@ -373,21 +455,33 @@ TEST(ProgramKeys, AltEnterF11AndAltPlusMinusChangeTheViewAndNeverReachTheGame) {
   PushKey(SDL_KEYUP, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT);
   PushKey(SDL_KEYDOWN, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT);  // already 1
   PushKey(SDL_KEYUP, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT);
-  // Enter and minus without Alt are the game's.
+  // Enter, minus and 0 without Alt are the game's.
   PushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE);
   PushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE);
   PushKey(SDL_KEYDOWN, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_NONE);
   PushKey(SDL_KEYUP, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_NONE);
-  Timer stop(50, true);
+  PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_NONE);
+  PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_NONE);
+  // Later, larger again by other means, then Alt+0: the automatic size.
+  Timer later(20, true);
+  bool grown = false;
+  host.scheduler().Attach(later, [&] {
+    if (std::exchange(grown, true)) return;
+    host.SetWindowScale(3);
+    PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
+  });
+  Timer stop(80, true);
   host.scheduler().Attach(stop, [&] { host.End(); });
   KeyLog game;
   host.Run(game);
 
-  // The dummy display is 1024 x 768: scale 3 would not fit, so Alt+Plus stays at 2.
-  EXPECT_EQ(changes, (std::vector<std::string>{"fullscreen on", "fullscreen off", "scale 1"}));
+  // Alt+Plus stays at 2: the screen holds no more. Alt+0 goes to what 1024 x 768 gets.
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"fullscreen on", "fullscreen off", "scale 1", "auto 1"}));
   // Alt itself is a key the game has always seen (and ignores).
   EXPECT_EQ(game.log, (std::vector<std::string>{"down 18", "up 18", "down 13", "up 13", "down 189",
-                                                "up 189"}));
+                                                "up 189", "down 48", "up 48"}));
   EXPECT_EQ(host.View(), (WindowView{1, false, false}));
   ::unsetenv("SDL_VIDEODRIVER");
   ::unsetenv("SDL_AUDIODRIVER");

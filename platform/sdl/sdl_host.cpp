@@ -138,6 +138,13 @@ class QuietWayland {
   SetHandler set_ = nullptr;
 };
 
+// The part of a display that windows may take (without a desktop's panels); false when the
+// display does not say.
+bool UsableArea(int display, SDL_Rect& usable) {
+  return display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
+         usable.h > 0;
+}
+
 }  // namespace
 
 SdlHost::SdlHost(std::filesystem::path app_path)
@@ -232,11 +239,17 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
     return false;
   }
   if (video_ready) video_ready();
+  // The window opens on the first display.
+  SDL_Rect usable{};
+  const bool known = UsableArea(0, usable);
   if (view_.scale < kMinScale || view_.scale > kMaxScale) {
-    // The window opens on the first display; a desktop without a work area is all usable.
-    SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWindowWidth, kWindowHeight};
-    view_.scale = DefaultWindowScale(usable.w, usable.h);
+    view_.scale =
+        DefaultWindowScale(known ? usable.w : kWindowWidth, known ? usable.h : kWindowHeight);
+  } else if (const int fits = known ? ScaleThatFits(view_.scale, usable.w, usable.h) : view_.scale;
+             fits != view_.scale) {
+    std::cerr << "plontrik: scale " << view_.scale << " does not fit the screen (" << usable.w
+              << " x " << usable.h << "); using " << fits << std::endl;
+    view_.scale = fits;
   }
   // Fullscreen from the start still opens with the window's size, which SDL keeps as the
   // size to go back to.
@@ -412,9 +425,8 @@ void SdlHost::Program(ProgramAction action) {
     return;
   }
   // Up to what the screen holds whole, or the scale the window already has.
-  SDL_Rect usable{0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+  SDL_Rect usable{};
+  if (!UsableArea(SDL_GetWindowDisplayIndex(window_), usable)) {
     usable = {0, 0, kWindowWidth * kMaxScale, kWindowHeight * kMaxScale};
   }
   const int most = std::max({view_.scale, LargestFittingScale(usable.w, usable.h), kMinScale});
@@ -447,25 +459,43 @@ bool SdlHost::SetFullscreen(bool on) {
     } else {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    // A window started in fullscreen may never have been placed on the screen it is on.
+    KeepWindowOnScreen();
   }
   return true;
 }
 
 void SdlHost::SetWindowScale(int scale) {
   view_.scale = std::clamp(scale, kMinScale, kMaxScale);
-  if (window_ && !view_.fullscreen) {
-    SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+  if (!window_ || view_.fullscreen) return;
+  SDL_SetWindowSize(window_, kWindowWidth * view_.scale, kWindowHeight * view_.scale);
+  KeepWindowOnScreen();
+}
+
+void SdlHost::KeepWindowOnScreen() {
+  // A window grows to the right and down from where it stands: it is moved back inside the
+  // screen, frame and title bar included, as far as the window manager says what they are.
+  SDL_Rect usable{};
+  if (!UsableArea(SDL_GetWindowDisplayIndex(window_), usable)) return;
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = {};
   }
+  // The size asked for: the window manager may not have answered yet.
+  ViewRect inside{0, 0, kWindowWidth * view_.scale, kWindowHeight * view_.scale};
+  SDL_GetWindowPosition(window_, &inside.x, &inside.y);
+  const ViewRect to = KeepOnScreen(inside, borders, {usable.x, usable.y, usable.w, usable.h});
+  if (to.x != inside.x || to.y != inside.y) SDL_SetWindowPosition(window_, to.x, to.y);
 }
 
 void SdlHost::SetAutomaticScale() {
   if (!window_ || view_.fullscreen) return;
-  SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-    usable = {0, 0, kWindowWidth, kWindowHeight};
-  }
-  SetWindowScale(DefaultWindowScale(usable.w, usable.h));
+  SDL_Rect usable{};
+  const bool known = UsableArea(SDL_GetWindowDisplayIndex(window_), usable);
+  SetWindowScale(
+      DefaultWindowScale(known ? usable.w : kWindowWidth, known ? usable.h : kWindowHeight));
+  if (on_view_change_) on_view_change_(ViewChange::kAutoScale, view_);
 }
 
 bool SdlHost::PumpEvents(bool& whole) {

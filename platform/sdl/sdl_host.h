@@ -44,6 +44,9 @@ class SdlHost : public Host, private InputHost {
   // work started there on other threads leaves SDL to start up in a process of one thread,
   // where the C library reads files without locking (SDL reads the compose table byte by
   // byte, and in a process with threads that alone took some 8 ms longer).
+  // While Open runs, that work may call scheduler() (attach timers, set them) and random() of
+  // this host, which Open leaves alone, and nothing else of it: cues, pictures, warnings, the
+  // view and all of SDL stay the opening thread's until that work has been waited for.
   bool Open(const char* caption, const PictureRef& icon,
             const std::function<void()>& video_ready = {});
   // How the window shows the frame; set before Open. Scale 0 is the largest whole scale that
@@ -52,15 +55,17 @@ class SdlHost : public Host, private InputHost {
   // The view now, with the scale resolved once the window is open.
   const WindowView& View() const { return view_; }
   // Called when the player changed the view with the program's own keys (Alt+Enter or F11
-  // for fullscreen, Alt+Plus and Alt+Minus for the window's scale), after the change.
+  // for fullscreen, Alt+Plus and Alt+Minus for the window's scale, Alt+0 for the automatic
+  // one), after the change.
   void OnViewChange(std::function<void(ViewChange, const WindowView&)> observer) {
     on_view_change_ = std::move(observer);
   }
   // Switches fullscreen on or off as the keys do (without telling OnViewChange); false, with
   // the reason said once, when the window would not.
   bool SetFullscreen(bool on);
-  // Sets the window's scale (kMinScale to kMaxScale) as the keys do; ignored in fullscreen,
-  // where it is the screen that sets the size.
+  // Sets the window's scale (kMinScale to kMaxScale) as the keys do, keeping the window on
+  // the screen; in fullscreen, where it is the screen that sets the size, only the size the
+  // window gets back.
   void SetWindowScale(int scale);
   // Shows the first frame, then loads what play needs (the sound device, the preloads) before
   // the clock starts; then delivers keys and ticks until the game ends or the window closes.
@@ -76,7 +81,8 @@ class SdlHost : public Host, private InputHost {
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
   // Back to the size the screen suggests (Alt+0): the largest whole scale that fits it, as
-  // at a start with no scale chosen; ignored in fullscreen.
+  // at a start with no scale chosen, told to OnViewChange as ViewChange::kAutoScale (saved as
+  // scale = auto); ignored in fullscreen.
   void SetAutomaticScale();
   // After a stall the timers skip the ticks they missed (each ticks once at the time reached);
   // with this on, the stall is left out of the scheduler's clock instead, as a pause is, so
@@ -119,6 +125,8 @@ class SdlHost : public Host, private InputHost {
 
  private:
   std::int64_t ElapsedMs() const;
+  // Moves the window, at the size of its scale, back inside its display's usable area.
+  void KeepWindowOnScreen();
   void SleepUntilNs(std::int64_t ns) const;
   // Sleeps until `ns` or until the window's event connection has something; true for the
   // latter (or a signal).

@@ -8,7 +8,10 @@
 #   moving it on; Alt+Enter again gives back the window at its size and place; F11 and
 #   Alt+Minus; --fit fills the height;
 # - the settings file: written after a change with those keys and used at the next start; an
-#   option wins for its run and is not saved.
+#   option wins for its run and is not saved;
+# - a window within reach under openbox: --scale 3 (or scale = 3 in the file) on a 1920 x 1080
+#   screen is lowered to 2, and Alt+Minus, Alt+Plus near a corner and Alt+0 each leave the
+#   window, frame and title bar included, wholly on the screen.
 #
 # Usage: screen.sh [BUILD_DIR]   (default: ../../build beside this script)
 # Needs: Xvfb, openbox, xdotool, xwd, xwininfo, xprop, ImageMagick, python3 (ctypes only).
@@ -208,4 +211,59 @@ awk -v e="$err" 'BEGIN { exit !(e < 0.01) }' || fail "--fit: the frame is not th
 close_game
 [[ $(sha256sum <"$settings") == "$saved" ]] || fail "an option was saved in the settings file"
 note "--fit fills the height (RMSE $err against 9x blocks averaged over 4 x 4); options were not saved"
+
+# --- A window within reach, with a window manager ---------------------------------------------
+# Fails unless the window, with the frame openbox draws around it, lies wholly on the screen.
+expect_on_screen() { # what
+  local until=$(($(now_ms) + 3000)) x y w h l r t b
+  while :; do
+    read -r x y w h <<<"$(geometry "$win")"
+    IFS=', ' read -r l r t b <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+    ((x - l >= 0 && y - t >= 0 && x + w + r <= 1920 && y + h + b <= 1080)) && return 0
+    (($(now_ms) < until)) ||
+      fail "$1: the window ${w}x${h} at $x,$y (frame $l $r $t $b) is not wholly on the screen"
+    sleep 0.05
+  done
+}
+launch --window --scale 3
+expect_size 1280x960 "--scale 3 on a 1920 x 1080 screen"
+expect_on_screen "--scale 3"
+grep -qx 'plontrik: scale 3 does not fit the screen (1920 x 1080); using 2' "$work/game.log" ||
+  fail "--scale 3 was lowered without saying so: $(cat "$work/game.log")"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key alt+minus
+expect_size 640x480 "Alt+Minus from the lowered scale"
+expect_on_screen "Alt+Minus from the lowered scale"
+note "--scale 3: a 1280 x 960 window on the screen, said once; Alt+Minus keeps it there"
+# Near the bottom right corner a larger window would reach past the screen's edges.
+xdotool windowmove "$win" 1500 800
+until=$(($(now_ms) + 3000))
+until read -r x _ _ _ <<<"$(geometry "$win")" && ((x > 1400)); do
+  (($(now_ms) < until)) || fail "openbox did not move the window"
+  sleep 0.05
+done
+xdotool key alt+plus
+expect_size 1280x960 "Alt+Plus near the bottom right corner"
+expect_on_screen "Alt+Plus near the bottom right corner"
+expect_shows 1280x960+0+0 "$work/ref_title_2.png" "the window moved back"
+note "Alt+Plus at the bottom right corner: moved back onto the screen, at $(geometry "$win")"
+xdotool key alt+minus
+expect_size 640x480 "Alt+Minus again"
+xdotool key alt+0
+expect_size 1280x960 "Alt+0: the automatic size of a 1920 x 1080 screen"
+expect_on_screen "Alt+0"
+grep -qx 'scale = auto' "$settings" || fail "the settings file lacks scale = auto"
+close_game
+launch --window
+expect_size 1280x960 "a start after scale = auto was saved"
+close_game
+# A scale too large from the file is lowered as the option's is.
+sed -i 's/^scale = auto$/scale = 3/' "$settings"
+launch --window
+expect_size 1280x960 "scale = 3 from the settings file"
+expect_on_screen "scale = 3 from the settings file"
+grep -qx 'plontrik: scale 3 does not fit the screen (1920 x 1080); using 2' "$work/game.log" ||
+  fail "scale = 3 from the file was lowered without saying so: $(cat "$work/game.log")"
+close_game
+note "Alt+0: the automatic size, saved as scale = auto and used at the next start; scale = 3 in the file is lowered too"
 note "all passed"

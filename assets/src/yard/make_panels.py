@@ -4,8 +4,9 @@
 Usage: make_panels.py <fonts dir> <design dir>
 The board pattern comes from a seeded generator and is the same on all four
 panels; shapes are drawn at 2x and scaled down, text is set at 1x so it stays
-crisp. The corners outside the rounded frame are the yard itself (the panel
-sits at (96, 104)), so reading yard.png first is required.
+crisp. The board is square to its rectangle: the game draws the panel whole
+over whatever stands under it (the van, the boxes, Morv), so any yard painted
+into rounded corners would cut notches into them.
 """
 import os
 import random
@@ -15,10 +16,8 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 FONTS, DESIGN = sys.argv[1], sys.argv[2]
 PW, PH = 470, 270
-PX, PY = 96, 104          # where the game puts the panel
 S = 2                     # supersampling for shapes
 INSET = 22                # width of the board frame around the text area
-RADIUS = 18
 
 # where the game writes the earnings on the closing panel: keep it plain
 SUM_GAP = (263, 78, 320, 103)
@@ -194,16 +193,7 @@ def make_board():
     return img
 
 
-def rounded_mask(w, h, box, radius):
-    """Anti-aliased rounded-rectangle mask: drawn at 4x and reduced."""
-    k = 4
-    m = Image.new("L", (w * k, h * k), 0)
-    x0, y0, x1, y1 = box
-    ImageDraw.Draw(m).rounded_rectangle([x0 * k, y0 * k, x1 * k - 1, y1 * k - 1], radius=radius * k, fill=255)
-    return m.resize((w, h), Image.LANCZOS)
-
-
-def base_panel(yard):
+def base_panel():
     board = make_board().resize((PW, PH), Image.LANCZOS)
 
     # light from the upper right on the frame band only (the text area stays even)
@@ -240,25 +230,31 @@ def base_panel(yard):
     plain = tuple(round(INNER[i] * INNER_ALPHA + SUBSTRATE[i] * (1 - INNER_ALPHA)) for i in range(3))
     d.rectangle([SUM_GAP[0] - 3, SUM_GAP[1] - 3, SUM_GAP[2] + 3, SUM_GAP[3] + 3], fill=plain)
 
+    # a mounting hole in each corner, as boards have: copper cleared round a plated ring
+    k = 4
+    holes = Image.new("RGBA", (PW * k, PH * k), (0, 0, 0, 0))
+    hd = ImageDraw.Draw(holes)
+    for cx, cy in [(11, 11), (PW - 11, 11), (11, PH - 11), (PW - 11, PH - 11)]:
+        def disc(r, fill):
+            hd.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k], fill=fill)
+        disc(7.5, SUBSTRATE + (255,))
+        disc(5.5, PAD_DARK + (255,))
+        disc(5, PAD + (255,))
+        disc(3, (18, 22, 18, 255))
+    holes = holes.resize((PW, PH), Image.LANCZOS)
+    panel.paste(holes, (0, 0), holes)
+
     # outer rim: dark edge plus a thin highlight just inside it
     rim = Image.new("L", (PW * 4, PH * 4), 0)
-    ImageDraw.Draw(rim).rounded_rectangle([0, 0, PW * 4 - 1, PH * 4 - 1], radius=RADIUS * 4, outline=255, width=9)
+    ImageDraw.Draw(rim).rectangle([0, 0, PW * 4 - 1, PH * 4 - 1], outline=255, width=9)
     rim = rim.resize((PW, PH), Image.LANCZOS)
     panel = Image.composite(Image.new("RGB", (PW, PH), (10, 40, 20)), panel, rim)
     hl = Image.new("L", (PW * 4, PH * 4), 0)
-    ImageDraw.Draw(hl).rounded_rectangle([10, 10, PW * 4 - 11, PH * 4 - 11], radius=RADIUS * 4 - 10,
-                                         outline=150, width=5)
+    ImageDraw.Draw(hl).rectangle([10, 10, PW * 4 - 11, PH * 4 - 11], outline=150, width=5)
     hl = hl.resize((PW, PH), Image.LANCZOS)
     panel = Image.composite(Image.new("RGB", (PW, PH), (170, 230, 170)), panel, hl)
 
-    # cut out: the yard shows in the corners; a soft drop shadow lies on it
-    bg = yard.crop((PX, PY, PX + PW, PY + PH)).convert("RGB")
-    return panel, bg
-
-
-def finish(panel, bg):
-    mask = rounded_mask(PW, PH, (0, 0, PW, PH), RADIUS)
-    return Image.composite(panel, bg, mask)
+    return panel
 
 
 # ------------------------------------------------------------------ keys
@@ -362,8 +358,7 @@ def save(img, name):
 
 
 def main():
-    yard = Image.open(os.path.join(DESIGN, "yard.png")).convert("RGB")
-    panel, bg = base_panel(yard)
+    panel = base_panel()
 
     # -- title
     p = panel.copy()
@@ -391,7 +386,7 @@ def main():
     p = Image.composite(Image.new("RGB", (PW, PH), (255, 190, 170)), p, gloss)
     fp = font(DV, BODY + 1)
     text(p, (cx, 205), "TRYK MELLEMRUM", fp, BLUE, anchor="ms")
-    save(finish(p, bg), "startbox.png")
+    save(p, "startbox.png")
 
     # -- shift length
     p = panel.copy()
@@ -400,7 +395,7 @@ def main():
     right, cy = arrow_cluster(p, L, KEYS_Y + 6, {"up", "down"})
     body(p, right + 10, cy, ": Mere/Mindre tid", RED)
     prompt_bottom_right(p, "TRYK ENTER")
-    save(finish(p, bg), "startbox2.png")
+    save(p, "startbox2.png")
 
     # -- controls
     p = panel.copy()
@@ -412,7 +407,7 @@ def main():
     draw_key(p, L, sy, 3 * KW + 2 * KG + 40, KH, True, label="MELLEMRUM")
     body(p, L + 3 * KW + 2 * KG + 40 + 10, sy + KH / 2, ": Smid hardware")
     prompt_bottom_right(p, "TRYK MELLEMRUM")
-    save(finish(p, bg), "startbox3.png")
+    save(p, "startbox3.png")
 
     # -- closing
     p = panel.copy()
@@ -427,7 +422,7 @@ def main():
     lead = "Vil du prøve igen? "
     body(p, L, 190, lead)
     body(p, L + font(DV, BODY).getlength(lead), 190, "(J/N)", BLUE)
-    save(finish(p, bg), "afslutbox.png")
+    save(p, "afslutbox.png")
 
 
 main()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the yard background and the four message panels into assets/design.
-# The panels are cut out of the yard, so the yard comes first.
+# The panels are drawn whole, square to their rectangles, and need nothing of the yard.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 design="$here/../../design"
