@@ -18,6 +18,7 @@
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/game_state.h"
+#include "session/language_option.h"
 #include "session/recording.h"
 #include "session/replay.h"
 #include "session/screen_options.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: plontrik [--scale N] [--fullscreen | --window] [--fit]\n"
+    "Usage: plontrik [--scale N] [--fullscreen | --window] [--fit] [--language da|en]\n"
     "                [--record FILE [--force]] [--replay FILE]\n"
     "       plontrik --help | --version\n"
     "\n"
@@ -40,6 +41,8 @@ constexpr const char* kHelp =
     "  --window      start in a window\n"
     "  --fit         in fullscreen, fill the screen's height instead of keeping whole-number\n"
     "                pixel blocks\n"
+    "  --language L  the panels' language: da (Danish, the default) or en (English, where Y\n"
+    "                answers the closing panel as J does)\n"
     "  --record FILE write the session into FILE as it goes, as a plontrik-sim script that\n"
     "                plays it again exactly; an existing FILE only with --force, and never the\n"
     "                recording being replayed; if no window opens, FILE stays as it was\n"
@@ -55,7 +58,7 @@ constexpr const char* kHelp =
     "  Enter         take that length\n"
     "  Left / Right  walk (in the yard)\n"
     "  Space         let go of the part Morv holds (in the yard)\n"
-    "  J / N         play again / quit (on the closing panel)\n"
+    "  J / N         play again / quit (on the closing panel; Y as J in English)\n"
     "  P, Pause      pause and resume, at any moment (losing the focus pauses a shift)\n"
     "  Alt+Enter, F11          fullscreen or a window, at any moment\n"
     "  Alt+Plus / Alt+Minus    a larger or smaller window\n"
@@ -147,6 +150,7 @@ struct Session {
 
 int main(int argc, char** argv) {
   plontrik::ScreenOptions options;
+  std::optional<plontrik::Language> language;
   Session session;
   for (int i = 1; i < argc; ++i) {
     std::string error;
@@ -162,6 +166,10 @@ int main(int argc, char** argv) {
     }
     int used =
         plontrik::TakeScreenOption(argv[i], i + 1 < argc ? argv[i + 1] : nullptr, options, error);
+    if (used == 0) {
+      used =
+          plontrik::TakeLanguageOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, language, error);
+    }
     if (used == 0 && (arg == "--record" || arg == "--replay")) {
       auto& file = arg == "--record" ? session.record : session.replay;
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -230,6 +238,7 @@ int main(int argc, char** argv) {
         file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
+    host.UseLanguage(plontrik::LanguageFor(language, settings));
     host.SetPauseOnFocusLoss(settings.Bool("pause_on_focus_loss").value_or(true));
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/files.h"
+#include "platform/language.h"
 #include "platform/printable.h"
 #include "session/key_names.h"
 
@@ -90,6 +91,12 @@ std::string YesNo(std::string_view value, std::string& normal) {
   return Quoted(value) + " is neither yes nor no";
 }
 
+std::string CheckLanguage(std::string_view value, std::string& normal) {
+  if (!ParseLanguage(value)) return Quoted(value) + " is neither da (Danish) nor en (English)";
+  normal = std::string(value);
+  return {};
+}
+
 // ---- The known keys ------------------------------------------------------------------------
 
 constexpr SettingKey kKeys[] = {
@@ -103,6 +110,10 @@ constexpr SettingKey kKeys[] = {
      "In fullscreen, fill the screen's height instead of keeping whole-number pixel blocks: yes "
      "or no.",
      YesNo},
+    {"language",
+     "The panels' language: da (Danish) or en (English, where Y answers yes as J does); not "
+     "set: da.",
+     CheckLanguage},
     {"pause_on_focus_loss",
      "Pause a shift when the window loses the focus: yes or no (P or the Pause key resumes).",
      YesNo},

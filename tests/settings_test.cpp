@@ -118,6 +118,9 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
       {"scale = 99999999999999999999", "is not a whole number"},
       {"skærm = ja", "unknown key 'skærm'"},
       {"scale = 04", ""},
+      {"language = de", "language: 'de' is neither da (Danish) nor en (English)"},
+      {"language = EN", "language: 'EN' is neither da (Danish) nor en (English)"},
+      {"language = en", ""},
   };
   std::string text;
   std::vector<std::string> expected;
@@ -138,6 +141,7 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
   EXPECT_EQ(s.Int("scale"), 4);
   EXPECT_EQ(s.Bool("fullscreen"), true);
   EXPECT_EQ(s.Get("fit"), std::nullopt);
+  EXPECT_EQ(s.Get("language"), "en");
   EXPECT_FALSE(s.ReadWhole());
   EXPECT_FALSE(s.Changed());
 }
