@@ -8,11 +8,9 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 need_packages shellcheck
-scripts=()
-while IFS= read -r -d '' file; do
-  if [[ $file == *.sh ]] || head -n1 -- "$file" | grep -qE '^#!.*[/ ](ba)?sh( |$)'; then
-    scripts+=("$file")
-  fi
-done < <(git ls-files -z)
+# One awk reads the first line of every file, not a process or two for each.
+mapfile -t scripts < <(git ls-files -z | xargs -0 awk '
+  FILENAME ~ /\.sh$/ || /^#!.*[\/ ](ba)?sh( |$)/ { print FILENAME }
+  { nextfile }' | sort -u)
 shellcheck "${scripts[@]}"
 echo "ok: ${#scripts[@]} scripts"

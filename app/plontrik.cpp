@@ -15,7 +15,6 @@
 #include "platform/host.h"
 #include "platform/printable.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/game_state.h"
 #include "session/language_option.h"
@@ -34,7 +33,8 @@ constexpr const char* kHelp =
     "A keyboard arcade game in one window: catch the computer parts the van throws and\n"
     "let go of each over the box of its kind.\n"
     "\n"
-    "Options (each wins over the settings file for this run, and is not saved):\n"
+    "Options (each at most once; the screen and language options win over the settings file\n"
+    "for this run, and are not saved):\n"
     "  --scale N     a window N times 640 x 480, each pixel an N x N block (N from 1 to 8,\n"
     "                at most what the screen holds; auto, or none: the largest that fits)\n"
     "  --fullscreen  start in fullscreen\n"
@@ -231,7 +231,6 @@ int main(int argc, char** argv) {
   try {
     // The settings file is read before the window opens (it says how large the window is) and
     // written only when the player changes something with the program's keys.
-    plontrik::SetDeviceNameChecks(plontrik::CheckControllerMapping);
     const std::optional<std::filesystem::path> file =
         plontrik::SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     plontrik::Settings settings =

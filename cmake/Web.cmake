@@ -20,6 +20,7 @@ add_library(plontrik_web_game STATIC ${plontrik_game_sources}
 target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 
 add_executable(plontrik platform/web/main.cpp platform/web/web_host.cpp
+  platform/web/browser_input.cpp
   platform/web/canvas_text.cpp)
 target_link_libraries(plontrik PRIVATE plontrik_web_game)
 set_target_properties(plontrik PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")

@@ -31,8 +31,9 @@ constexpr Pixel kTitleRed = 0xCE221A;
 constexpr Pixel kTitleEdge = 0x3C0E0A;
 constexpr Pixel kPromptBlue = 0x1C54BA;
 
-// The panel, centred in the window.
-constexpr int kPanelW = 380;
+// The panel, centred in the window, and wide enough to cover the title panel's big lettering
+// whole rather than leave its ends sticking out dimmed at both sides.
+constexpr int kPanelW = 460;
 constexpr int kPanelH = 160;
 constexpr int kPanelX = (kWindowWidth - kPanelW) / 2;
 constexpr int kPanelY = (kWindowHeight - kPanelH) / 2;

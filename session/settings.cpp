@@ -1,12 +1,10 @@
 #include "session/settings.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -14,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/language.h"
 #include "platform/printable.h"
+#include "session/controller_mapping.h"
 #include "session/key_names.h"
 
 namespace plontrik {
@@ -23,16 +22,6 @@ namespace {
 // ---- Kinds of value ------------------------------------------------------------------------
 
 std::string Quoted(std::string_view value) { return QuotedPrintable(value, 60); }
-
-// Controller mappings are the device library's words: the host that knows them hands in their
-// check before the file is read.
-SettingCheck device_controller_mapping = nullptr;
-
-std::string CheckControllerMapping(std::string_view value, std::string& normal) {
-  if (device_controller_mapping) return device_controller_mapping(value, normal);
-  normal = std::string(value);
-  return {};
-}
 
 std::string CheckWholeNumberIn(std::string_view value, int lo, int hi, std::string& normal) {
   const std::string refused = Quoted(value) + " is not a whole number from " + std::to_string(lo) +
@@ -51,11 +40,6 @@ std::string CheckWholeNumberIn(std::string_view value, int lo, int hi, std::stri
   return {};
 }
 
-template <int Lo, int Hi>
-std::string WholeNumber(std::string_view value, std::string& normal) {
-  return CheckWholeNumberIn(value, Lo, Hi, normal);
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -63,15 +47,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-// The window's scale: a number, or "auto" for the largest that fits the screen.
-std::string ScaleValue(std::string_view value, std::string& normal) {
-  if (SameLetters(value, "auto")) {
-    normal = "auto";
-    return {};
-  }
-  return CheckWholeNumberIn(value, 1, 8, normal);
 }
 
 // yes/no, and the words other programs' settings files use for the same.
@@ -91,6 +66,15 @@ std::string YesNo(std::string_view value, std::string& normal) {
   return Quoted(value) + " is neither yes nor no";
 }
 
+// The window's size: "auto" is the largest that fits the screen, as when the key is not set.
+std::string Scale(std::string_view value, std::string& normal) {
+  if (SameLetters(value, "auto")) {
+    normal = "auto";
+    return {};
+  }
+  return CheckWholeNumberIn(value, 1, 8, normal);
+}
+
 std::string CheckLanguage(std::string_view value, std::string& normal) {
   if (!ParseLanguage(value)) return Quoted(value) + " is neither da (Danish) nor en (English)";
   normal = std::string(value);
@@ -103,7 +87,7 @@ constexpr SettingKey kKeys[] = {
     {"scale",
      "The window's size: each pixel of the yard as an N x N block, N from 1 to 8 (not set: the "
      "largest that fits the screen).",
-     ScaleValue},
+     Scale},
     {"fullscreen", "Start in fullscreen: yes or no (Alt+Enter and F11 switch it in the game).",
      YesNo},
     {"fit",
@@ -145,15 +129,6 @@ constexpr std::string_view kHeader =
 
 std::string CommentOf(const SettingKey& key) { return "# " + std::string(key.what); }
 
-// A line of the game's own writing, which Format writes afresh.
-bool IsOwnComment(std::string_view line) {
-  if (line == kHeader) return true;
-  for (const SettingKey& key : kKeys) {
-    if (line == CommentOf(key)) return true;
-  }
-  return false;
-}
-
 std::string_view Trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -175,10 +150,6 @@ bool IsText(std::string_view line) {
 
 void WarnOnStderr(const std::string& line) { std::cerr << "plontrik: " << line << std::endl; }
 
-void SetDeviceNameChecks(SettingCheck controller_mapping) {
-  device_controller_mapping = controller_mapping;
-}
-
 std::span<const SettingKey> KnownSettings() { return kKeys; }
 
 const SettingKey* FindSetting(std::string_view name) {
@@ -192,7 +163,7 @@ const SettingKey* FindSetting(std::string_view name) {
 
 Settings Settings::Unreadable() {
   Settings s;
-  s.read_whole_ = false;
+  s.unread_ = true;
   return s;
 }
 
@@ -213,31 +184,24 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
   };
 
   s.read_text_ = text;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::map<std::string, int, std::less<>> line_of;  // the line each key was taken from
-  std::vector<std::string> pending_notes;
+  std::map<std::string_view, int> line_of;  // the line each key's value was taken from
+  std::map<std::string_view, std::size_t> first_naming;
   int number = 0;
   while (!text.empty()) {
     ++number;
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    Line& kept = s.lines_.emplace_back(Line{std::string(text.substr(0, end)), {}, {}});
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = kept.text;
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (line.ends_with('\r')) line.remove_suffix(1);
 
-    if (line.size() > kMaxLineBytes) {
-      bad(number, "the line is too long (more than " + std::to_string(kMaxLineBytes) + " bytes)");
-      continue;
-    }
     if (!IsText(line)) {
       bad(number, "not text (control bytes or bytes that are not UTF-8)");
       continue;
     }
     line = Trim(line);
-    if (line.empty()) continue;
-    if (line.front() == '#' || line.front() == ';') {
-      if (!IsOwnComment(line)) pending_notes.emplace_back(line);
-      continue;
-    }
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
       bad(number, "no '=' in " + Quoted(line) + " (a setting is a line key = value)");
@@ -255,48 +219,53 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
           std::string(key->name) + " again (line " + std::to_string(seen->second) + " is used)");
       continue;
     }
+    const std::size_t index = s.lines_.size() - 1;
+    first_naming.emplace(key->name, index);
     std::string normal;
     if (std::string why = key->check(value, normal); !why.empty()) {
       bad(number, std::string(key->name) + ": " + why);
       continue;
     }
     line_of.emplace(key->name, number);
-    s.values_.emplace(key->name, std::move(normal));
-    if (!pending_notes.empty()) s.notes_[std::string(key->name)] = std::move(pending_notes);
-    pending_notes.clear();
+    s.values_.emplace(key->name, normal);
+    kept.key = key->name;
+    kept.value = std::move(normal);
+  }
+  // A key refused on every line that names it: a value the game sets goes on the first.
+  for (const auto& [name, index] : first_naming) {
+    if (!line_of.contains(name)) s.lines_[index].key = name;
   }
   if (unnamed > 0 && warn) {
     warn(where + ": " + std::to_string(unnamed) + " more line" + (unnamed == 1 ? "" : "s") +
          " the game cannot use");
   }
-  s.tail_notes_ = std::move(pending_notes);
   s.read_ = s.values_;
   return s;
 }
 
 std::string Settings::Format() const {
-  std::string out(kHeader);
-  out += '\n';
-  std::vector<std::string> tail;
+  std::string out;
+  if (lines_.empty()) {
+    out += kHeader;
+    out += '\n';
+  }
+  for (const Line& line : lines_) {
+    const auto value = line.key.empty() ? values_.end() : values_.find(line.key);
+    if (value == values_.end() || value->second == line.value) {
+      out += line.text;
+    } else {
+      out += std::string(line.key) + " = " + value->second;
+    }
+    out += '\n';
+  }
   for (const SettingKey& key : kKeys) {
     const auto value = values_.find(key.name);
-    const auto notes = notes_.find(key.name);
-    if (value == values_.end()) {
-      if (notes != notes_.end())
-        tail.insert(tail.end(), notes->second.begin(), notes->second.end());
+    if (value == values_.end()) continue;
+    if (std::any_of(lines_.begin(), lines_.end(),
+                    [&](const Line& line) { return line.key == key.name; })) {
       continue;
     }
-    out += '\n';
-    if (notes != notes_.end()) {
-      for (const std::string& note : notes->second) out += note + '\n';
-    }
-    out += CommentOf(key) + '\n';
-    out += std::string(key.name) + " = " + value->second + '\n';
-  }
-  tail.insert(tail.end(), tail_notes_.begin(), tail_notes_.end());
-  if (!tail.empty()) {
-    out += '\n';
-    for (const std::string& note : tail) out += note + '\n';
+    out += '\n' + CommentOf(key) + '\n' + std::string(key.name) + " = " + value->second + '\n';
   }
   return out;
 }
@@ -330,16 +299,14 @@ std::optional<bool> Settings::Bool(std::string_view key) const {
 std::string Settings::Set(std::string_view key, std::string_view value) {
   const SettingKey* known = FindSetting(key);
   if (known == nullptr) return "unknown key " + Quoted(key);
+  // What the file could not hold as one line of text could not be read back.
+  if (!IsText(value)) return std::string(known->name) + ": " + Quoted(value) + " is not text";
   std::string normal;
   if (std::string why = known->check(value, normal); !why.empty()) {
     return std::string(known->name) + ": " + why;
   }
   values_[std::string(known->name)] = std::move(normal);
   return {};
-}
-
-void Settings::Unset(std::string_view key) {
-  if (const SettingKey* known = FindSetting(key)) values_.erase(std::string(known->name));
 }
 
 // ---- The settings file ---------------------------------------------------------------------
@@ -384,38 +351,13 @@ std::string StepWords(SaveStep step) {
     case SaveStep::kOpen:
       return "cannot create a temporary file beside it";
     case SaveStep::kWrite:
-    case SaveStep::kWriteRest:
       return "cannot write the temporary file";
     case SaveStep::kSync:
-    case SaveStep::kClose:
       return "cannot get the temporary file onto the disk";
     case SaveStep::kRename:
       return "cannot put the temporary file in its place";
-    case SaveStep::kSyncFolder:
-      return "saved, but cannot make sure the folder reached the disk";
   }
   return "cannot save";
-}
-
-// Creates `dir` and the folders above it that are missing, the new ones for this user alone.
-bool MakeFolders(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> missing;
-  for (std::filesystem::path p = dir; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-      }
-      break;
-    }
-    if (errno != ENOENT) return false;
-    missing.push_back(p);
-  }
-  for (auto p = missing.rbegin(); p != missing.rend(); ++p) {
-    if (::mkdir(p->c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -431,36 +373,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-constexpr std::string_view kTempSuffix = ".tmp";
-
-// ".settings.ini.PID.tmp": hidden, and tied to the process writing it.
-std::filesystem::path TempFileFor(const std::filesystem::path& file, long pid) {
-  return file.parent_path() /
-         ("." + file.filename().string() + "." + std::to_string(pid) + std::string(kTempSuffix));
-}
-
-// A game killed part-way through a save leaves its temporary file behind; the next save
-// removes those whose process is gone.
-void RemoveLeftovers(const std::filesystem::path& file) {
-  const std::string prefix = "." + file.filename().string() + ".";
-  DIR* dir = ::opendir(file.parent_path().c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) continue;
-    const std::string_view digits =
-        name.substr(prefix.size(), name.size() - prefix.size() - kTempSuffix.size());
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos) {
-      continue;
-    }
-    const long pid = std::stol(std::string(digits));
-    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
-
 }  // namespace
 
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& given,
@@ -471,12 +383,12 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
     if (!settings.said_kept_ && warn) {
       warn(where +
            ": the changed settings are not saved, so as not to write over a file the game "
-           "could not read whole");
+           "could not read");
     }
     settings.said_kept_ = true;
     return SaveResult::kKept;
   };
-  if (!settings.ReadWhole()) return kept();
+  if (settings.Unread()) return kept();
   // A settings file that is a link to one kept elsewhere stays a link.
   std::error_code ec;
   std::filesystem::path file = given;
@@ -491,82 +403,56 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
   if (FileProblem(file) != "no such file") {
     if (std::string why = ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes); !why.empty()) {
       if (warn) warn(where + ": " + why);
-      settings.read_whole_ = false;
+      settings.unread_ = true;
       return kept();
     }
   }
   if (const std::string_view now(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       now != settings.read_text_) {
     Settings fresh = Settings::Parse(now, file.string(), warn);
-    if (!fresh.ReadWhole()) {
-      settings.read_whole_ = false;
-      return kept();
-    }
-    for (const SettingKey& key : KnownSettings()) {
-      const auto was = settings.read_.find(key.name);
-      const auto is = settings.values_.find(key.name);
-      const bool had = was != settings.read_.end();
-      const bool has = is != settings.values_.end();
-      if (had == has && (!has || was->second == is->second)) continue;
-      if (has) {
-        fresh.values_[std::string(key.name)] = is->second;
-      } else {
-        fresh.values_.erase(std::string(key.name));
-      }
+    for (const auto& [key, value] : settings.values_) {
+      const auto was = settings.read_.find(key);
+      if (was == settings.read_.end() || was->second != value) fresh.values_[key] = value;
     }
     fresh.said_kept_ = settings.said_kept_;
     settings = std::move(fresh);
     if (!settings.Changed()) return SaveResult::kUnchanged;
   }
   const std::string text = settings.Format();
-  const std::filesystem::path temp = TempFileFor(file, ::getpid());
+  // One name for every save: a temporary file left by a game killed part-way is written over
+  // by the next.
+  const std::filesystem::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
   int fd = -1;
   const auto fail = [&](SaveStep step, int error) {
     if (fd >= 0) ::close(fd);
-    if (step >= SaveStep::kOpen && step < SaveStep::kSyncFolder) ::unlink(temp.c_str());
+    if (step > SaveStep::kOpen) ::unlink(temp.c_str());
     if (warn) warn(where + ": " + StepWords(step) + " (" + std::strerror(error) + ")");
-    return step == SaveStep::kSyncFolder ? SaveResult::kWritten : SaveResult::kFailed;
+    return SaveResult::kFailed;
   };
   const auto faulty = [&](SaveStep step) { return fault ? fault(step) : 0; };
 
   if (const int e = faulty(SaveStep::kFolder)) return fail(SaveStep::kFolder, e);
-  if (!MakeFolders(file.parent_path())) return fail(SaveStep::kFolder, errno);
-
-  RemoveLeftovers(file);
+  if (std::filesystem::create_directories(file.parent_path(), ec); ec) {
+    return fail(SaveStep::kFolder, ec.value());
+  }
   if (const int e = faulty(SaveStep::kOpen)) return fail(SaveStep::kOpen, e);
-  ::unlink(temp.c_str());  // ours from before, if this process was ever interrupted
-  fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return fail(SaveStep::kOpen, errno);
   // The player's own permissions on the old file are kept.
   if (struct stat st{}; ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     ::fchmod(fd, st.st_mode & 0777);
   }
-
-  const std::size_t half = text.size() / 2;
   if (const int e = faulty(SaveStep::kWrite)) return fail(SaveStep::kWrite, e);
-  if (!WriteAll(fd, text.data(), half)) return fail(SaveStep::kWrite, errno);
-  if (const int e = faulty(SaveStep::kWriteRest)) return fail(SaveStep::kWriteRest, e);
-  if (!WriteAll(fd, text.data() + half, text.size() - half)) {
-    return fail(SaveStep::kWriteRest, errno);
-  }
+  if (!WriteAll(fd, text.data(), text.size())) return fail(SaveStep::kWrite, errno);
   if (const int e = faulty(SaveStep::kSync)) return fail(SaveStep::kSync, e);
   if (::fsync(fd) != 0) return fail(SaveStep::kSync, errno);
-  if (const int e = faulty(SaveStep::kClose)) return fail(SaveStep::kClose, e);
   const int closed = ::close(fd);
   fd = -1;
-  if (closed != 0) return fail(SaveStep::kClose, errno);
+  if (closed != 0) return fail(SaveStep::kSync, errno);
   if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
   if (::rename(temp.c_str(), file.c_str()) != 0) return fail(SaveStep::kRename, errno);
-  settings.MarkStored();
+  settings.read_ = settings.values_;
   settings.read_text_ = text;
-
-  if (const int e = faulty(SaveStep::kSyncFolder)) return fail(SaveStep::kSyncFolder, e);
-  const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return fail(SaveStep::kSyncFolder, errno);
-  const bool synced = ::fsync(dir) == 0;
-  const int sync_error = errno;
-  ::close(dir);
-  if (!synced) return fail(SaveStep::kSyncFolder, sync_error);
   return SaveResult::kWritten;
 }
 

@@ -29,10 +29,6 @@ struct SettingKey {
   SettingCheck check;
 };
 
-// The check of controller mappings, which the device library names; a host hands its own in
-// before reading settings. Unset, such values are kept as they were written.
-void SetDeviceNameChecks(SettingCheck controller_mapping);
-
 // The known keys, in the order the file lists them.
 std::span<const SettingKey> KnownSettings();
 const SettingKey* FindSetting(std::string_view name);
@@ -58,9 +54,11 @@ class Settings {
   // line ends are accepted; blank lines and lines starting with '#' or ';' are comments.
   static Settings Parse(std::string_view text, std::string_view source,
                         const SettingsWarning& warn);
-  // The text to store: a first line saying what the file is, then for every key set, in table
-  // order, its comment line and `key = value`. The player's own comment lines go with the key
-  // they stood above; those after the last key, or above a key no longer set, go at the end.
+  // The text to store: the text read, line for line as it stood, with the values changed since
+  // on the lines of their keys; a key set that had no line comes at the end, below a comment
+  // saying what it does. Lines the game cannot use stay as they are, so that a newer version's
+  // keys outlive a save by an older one. Text with no lines starts with one saying what the
+  // file is.
   std::string Format() const;
 
   std::optional<std::string> Get(std::string_view key) const;
@@ -68,31 +66,37 @@ class Settings {
   std::optional<bool> Bool(std::string_view key) const;  // a yes/no key that is set
   // Sets a known key to a value that passes its check; returns why not, or nothing.
   std::string Set(std::string_view key, std::string_view value);
-  void Unset(std::string_view key);
 
   // Whether any value differs from what was read (set and set back is no change).
   bool Changed() const { return values_ != read_; }
-  // Whether every line of what the settings were read from was used: only then may it be
-  // written over, so the player's own lines are never lost.
+  // Whether every line of what the settings were read from was used.
   bool ReadWhole() const { return read_whole_; }
-  // What is set now becomes what was read (after it was stored).
-  void MarkStored() { read_ = values_; }
+  // Whether the source could not be read at all: such a source is never written over.
+  bool Unread() const { return unread_; }
 
   // Lines the game cannot use are named up to this many times per text; after that one line
   // says how many more there were, so a file of garbage does not flood the terminal.
   static constexpr int kMaxNamedLines = 20;
-  static constexpr std::size_t kMaxLineBytes = 1000;
 
  private:
   friend SaveResult SaveSettingsFile(Settings&, const std::filesystem::path&,
                                      const SettingsWarning&, const SaveFault&);
 
+  // A line as it was read, without its '\n'. The line a key's value was taken from belongs to
+  // that key, and so does, when no line gave the key a value, the first line that names it: a
+  // value the game sets is written there.
+  struct Line {
+    std::string text;
+    std::string_view key;
+    std::optional<std::string> value;  // what the line gave its key, as checked
+  };
+
+  std::vector<Line> lines_;
   std::map<std::string, std::string, std::less<>> values_;
   std::map<std::string, std::string, std::less<>> read_;
-  std::map<std::string, std::vector<std::string>, std::less<>> notes_;  // comments above a key
-  std::vector<std::string> tail_notes_;
   std::string read_text_;  // what was read, or last stored, to tell when it changed under us
   bool read_whole_ = true;
+  bool unread_ = false;
   bool said_kept_ = false;
 };
 
@@ -109,34 +113,32 @@ std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_hom
 constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 
 // Reads the settings file. A missing file is no settings, silently; one that cannot be read
-// (not a plain file, unreadable, too large) is named once and gives no settings, marked never
-// to be written over.
+// (not a plain file, unreadable, too large, a read error) is named once and gives no settings,
+// marked never to be written over.
 Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn);
 
 // The steps of a save, in order; a test can make any of them fail.
 enum class SaveStep {
-  kFolder,      // create the folder (and those above it) when missing
-  kOpen,        // create the temporary file beside the settings file
-  kWrite,       // write the first half
-  kWriteRest,   // and the rest
-  kSync,        // fsync the temporary file
-  kClose,       // close it
-  kRename,      // rename it over the settings file
-  kSyncFolder,  // fsync the folder, so the rename itself lasts
+  kFolder,  // create the folder (and those above it) when missing
+  kOpen,    // create the temporary file beside the settings file
+  kWrite,   // write it
+  kSync,    // fsync and close it
+  kRename,  // rename it over the settings file
 };
 enum class SaveResult {
   kUnchanged,  // nothing changed since the settings were read: nothing written
-  kKept,       // the file was not read whole and is left as it is (said once)
-  kWritten,    // the file now holds the settings (a failed sync of the folder is said)
+  kKept,       // the file could not be read and is left as it is (said once)
+  kWritten,    // the file now holds the settings
   kFailed,     // a step failed (said, with the reason); the old file is as it was
 };
 
 // Stores the settings in `file` when they changed since they were read, through a temporary
 // file in the same folder that is synced and renamed over the old one: at any moment the file
 // is either the old one or the new one. When the file changed since it was read (the player
-// edited it while the game ran), the game's changes are put on top of it as it is now, and
-// it is kept as it is when it no longer reads whole. A failure removes the temporary file. `fault`,
-// for tests, is asked before each step; an errno value other than 0 makes that step fail with it.
+// edited it while the game ran), the game's changes are put on top of it as it is now; one
+// that can no longer be read is kept as it is. A failure removes the temporary file. `fault`,
+// for tests, is asked before each step; an errno value other than 0 makes that step fail with
+// it.
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
                             const SettingsWarning& warn, const SaveFault& fault = {});
 

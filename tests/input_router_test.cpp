@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "scenario.h"
 
 namespace plontrik {
 namespace {
@@ -242,6 +243,29 @@ TEST_F(Router, ThePlayersOwnKeysMakeTheirActionsCodesAndDropWhatSouthMakes) {
   Tap(100);
   EXPECT_EQ(client.Take(), (Log{"down 32", "up 32", "down 74", "up 74", "down 74", "up 74",
                                 "down 78", "up 78", "down 37", "up 37"}));
+}
+
+TEST(RouterOnTheHeadlessHost, AltEnterIsTheWindowsAndNeverTakesTheShiftLengthPanel) {
+  testing::Scenario sc;
+  sc.Run("tap Space\nwait 20");
+  ASSERT_EQ(sc.game().gameState, stChooseTime);
+  InputRouter& router = sc.host().router();
+  router.Key(18, 18, KeyChange::kDown, true);  // Alt itself is a key like any other
+  router.Key(vk::Enter, vk::Enter, KeyChange::kDown, true);
+  router.Key(18, 18, KeyChange::kUp);
+  router.Key(vk::Enter, vk::Enter, KeyChange::kRepeat);
+  router.Key(vk::Enter, vk::Enter, KeyChange::kUp);
+  sc.Run("wait 500");
+  EXPECT_EQ(sc.game().gameState, stChooseTime);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Enter]);
+  EXPECT_EQ(sc.host().TakeProgramActions(),
+            std::vector<ProgramAction>{ProgramAction::kToggleFullscreen});
+  // Without Alt, Enter is the panel's.
+  router.Key(vk::Enter, vk::Enter, KeyChange::kDown);
+  router.Key(vk::Enter, vk::Enter, KeyChange::kUp);
+  sc.Run("wait 20");
+  EXPECT_EQ(sc.game().gameState, stReady);
+  EXPECT_EQ(sc.host().TakeProgramActions(), std::vector<ProgramAction>{});
 }
 
 }  // namespace

@@ -344,6 +344,32 @@ TEST(Pause, TheSettingsKeyIsYesOrNo) {
 
 // ---- The paused frame -----------------------------------------------------------------------
 
+// The smallest rectangle around the pixels added.
+struct Box {
+  int x0 = kWindowWidth, y0 = kWindowHeight, x1 = -1, y1 = -1;
+  void Add(int x, int y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+};
+
+Pixel At(const std::vector<Pixel>& frame, int x, int y) {
+  return frame[static_cast<std::size_t>(y) * kWindowWidth + x];
+}
+
+// Where the pixels of exactly `colour` lie.
+Box BoxOf(const std::vector<Pixel>& frame, Pixel colour) {
+  Box box;
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
+      if (At(frame, x, y) == colour) box.Add(x, y);
+    }
+  }
+  return box;
+}
+
 TEST(Pause, TheFrameIsTheYardDimmedUnderACentredPanel) {
   Scenario sc;
   sc.StartShift(1);
@@ -365,15 +391,7 @@ TEST(Pause, TheFrameIsTheYardDimmedUnderACentredPanel) {
     EXPECT_NE(at(paused, x, y), 0u);
   }
   // Where the title's red and the prompt's blue lie: both centred, the title above.
-  struct Box {
-    int x0 = kWindowWidth, y0 = kWindowHeight, x1 = -1, y1 = -1;
-    void Add(int x, int y) {
-      x0 = std::min(x0, x);
-      y0 = std::min(y0, y);
-      x1 = std::max(x1, x);
-      y1 = std::max(y1, y);
-    }
-  } red, blue;
+  Box red, blue;
   for (int y = 0; y < kWindowHeight; ++y) {
     for (int x = 0; x < kWindowWidth; ++x) {
       const Pixel p = at(paused, x, y);
@@ -389,6 +407,46 @@ TEST(Pause, TheFrameIsTheYardDimmedUnderACentredPanel) {
   EXPECT_NEAR(red.y0 + blue.y1, kWindowHeight, 16);
   // The prompt is wider than the title: "Tryk P for at fortsætte" whole.
   EXPECT_GT(blue.x1 - blue.x0, red.x1 - red.x0);
+}
+
+TEST(Pause, ThePanelCoversTheTitleItDimsAndNamesTheWayBackAsThePlayerPaused) {
+  Scenario sc;
+  TtfText text;
+  std::vector<Pixel> title;
+  ComposeWindow(sc.game().Layers(), text, title);
+  // The big title's letters by their dark red edging, which nothing else inside the title
+  // panel has (its circuit board carries red parts, the worker's sweater and the van beside it
+  // are red).
+  Box letters;
+  for (int y = 140; y < 330; ++y) {
+    for (int x = 110; x < 555; ++x) {
+      const Pixel p = At(title, x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r < 90 && g < 30 && b < 30 && r > g + 25) letters.Add(x, y);
+    }
+  }
+  ASSERT_GT(letters.x1 - letters.x0, 300) << "no title on the title panel";
+  std::vector<Pixel> paused = title;
+  DrawPauseOverlay(paused, text, PauseCause::kKeyboard);
+  // The panel's green edge lies outside the letters on every side.
+  const Box board = BoxOf(paused, 0x196633);
+  EXPECT_LT(board.x0, letters.x0);
+  EXPECT_GT(board.x1, letters.x1);
+  EXPECT_LT(board.y0, letters.y0);
+  EXPECT_GT(board.y1, letters.y1);
+
+  // A lost focus says P, as the keyboard does; a controller's pause says Back, in more room.
+  const auto with = [&](PauseCause by) {
+    std::vector<Pixel> frame = title;
+    DrawPauseOverlay(frame, text, by);
+    return frame;
+  };
+  EXPECT_EQ(with(PauseCause::kFocusLoss), paused);
+  const std::vector<Pixel> back = with(PauseCause::kController);
+  const Box p = BoxOf(paused, 0x1C54BA), b = BoxOf(back, 0x1C54BA);
+  EXPECT_GT(b.x1 - b.x0, p.x1 - p.x0);
+  EXPECT_NEAR(b.x0 + b.x1, kWindowWidth, 4);
+  EXPECT_EQ(b.y0, p.y0);
 }
 
 }  // namespace

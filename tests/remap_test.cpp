@@ -13,6 +13,7 @@
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keymap.h"
 #include "scenario.h"
+#include "session/controller_mapping.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -62,11 +63,18 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
       {"controller_mapping = 030000005e0400008e02000014010000,Pad", "controller_mapping", nullptr,
        "no name and bindings"},
       {"controller_mapping = 030000005e0400008e02000014010000,Pad,a:b0,jump:b1",
-       "controller_mapping", nullptr, "'jump' is no button or axis SDL knows"},
+       "controller_mapping", nullptr, "'jump' is no button or axis the game knows"},
       {"controller_mapping = 030000005e0400008e02000014010000,Pad,a:q0", "controller_mapping",
        nullptr, "'a:q0' does not name a button, hat or axis"},
+      {"controller_mapping =", "controller_mapping", nullptr,
+       "controller_mapping: '' is not a GUID of 32 hex digits"},
+      {"controller_mapping = 030000005e0400008e02000014010000,Pad,LeftX:a0,+lefttrigger:a4,"
+       "crc:12ab,hint:!SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,sdk>=:31,",
+       "controller_mapping",
+       "030000005e0400008e02000014010000,Pad,LeftX:a0,+lefttrigger:a4,crc:12ab,"
+       "hint:!SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,sdk>=:31,",
+       nullptr},
   };
-  SetDeviceNameChecks(CheckControllerMapping);
   for (const Line& l : lines) {
     SCOPED_TRACE(l.line);
     std::vector<std::string> warnings;
@@ -89,12 +97,27 @@ TEST(Remap, SettingsLinesForKeysAndMappingsAreTakenOrNamed) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
+// The mapping check's names are SDL's, every one of them.
+TEST(Remap, TheNamesAMappingBindsAreSdlsButtonsAndAxes) {
+  std::vector<std::string> sdl;
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+    sdl.emplace_back(
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b)));
+  }
+  for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+    sdl.emplace_back(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)));
+  }
+  std::vector<std::string> ours(ControllerBindingNames().begin(), ControllerBindingNames().end());
+  std::sort(sdl.begin(), sdl.end());
+  std::sort(ours.begin(), ours.end());
+  EXPECT_EQ(ours, sdl);
+}
+
 // The controls over a game on virtual time, through the headless host's router, the keys
 // from the player's settings.
 class RemappedKeys : public ::testing::Test {
  protected:
   void Use(const std::string& text) {
-    SetDeviceNameChecks(CheckControllerMapping);
     controls_.UseSettings(
         Settings::Parse(text, "s.ini", [](const std::string& w) { ADD_FAILURE() << w; }));
   }

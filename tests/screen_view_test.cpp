@@ -306,6 +306,7 @@ TEST(ScreenOptions, TheCommandLineTakesScaleFullscreenWindowAndFit) {
            {{"--scale=02"}, 1, 2, {}, {}, ""},
            {{"--scale", "8"}, 2, 8, {}, {}, ""},
            {{"--scale", "auto"}, 2, 0, {}, {}, ""},  // the game's own choice, over the file's
+           {{"--scale=auto"}, 1, 0, {}, {}, ""},     // the largest that fits, over the file's
            {{"--fullscreen"}, 1, {}, true, {}, ""},
            {{"--window"}, 1, {}, false, {}, ""},
            {{"--fit"}, 1, {}, {}, true, ""},
@@ -343,6 +344,7 @@ TEST(ScreenOptions, AnOptionWinsForTheRunAndOnlyWhatThePlayerChangedIsRecorded) 
             (WindowView{2, true, true}));
   EXPECT_EQ(ViewFor(scale3, read("scale = 2\nfullscreen = yes\n")), (WindowView{3, true, false}));
   EXPECT_EQ(ViewFor(window, read("fullscreen = yes\n")), (WindowView{0, false, false}));
+  EXPECT_EQ(ViewFor(none, read("scale = Auto\n")), (WindowView{0, false, false}));
 
   // Started with --scale 3 over a file that says 2; the player goes fullscreen. The file
   // gets the fullscreen and keeps its own scale.
@@ -432,6 +434,8 @@ TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachThe
                           ? std::string("fullscreen ") + (now.fullscreen ? "on" : "off")
                       : change == ViewChange::kAutoScale ? "auto " + std::to_string(now.scale)
                                                          : "scale " + std::to_string(now.scale));
+    // Alt+0 comes last: the run ends with it, however long the machine took to get there.
+    if (change == ViewChange::kAutoScale) host.End();
   });
   ASSERT_TRUE(host.Open("keys", nullptr));
   EXPECT_EQ(host.View().scale, 1);
@@ -471,7 +475,7 @@ TEST(ProgramKeys, AltEnterF11AltPlusMinusAndAltZeroChangeTheViewAndNeverReachThe
     PushKey(SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
     PushKey(SDL_KEYUP, SDLK_0, SDL_SCANCODE_0, KMOD_LALT);
   });
-  Timer stop(80, true);
+  Timer stop(5000, true);
   host.scheduler().Attach(stop, [&] { host.End(); });
   KeyLog game;
   host.Run(game);

@@ -111,13 +111,14 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
       {std::string("sc\0ale = 2", 10), "not text"},
       {"fit = \xff\xfe", "not text"},
       {"scale = \x1b[2J", "not text"},
-      {"# " + std::string(Settings::kMaxLineBytes, 'x'), "the line is too long"},
+      {"# " + std::string(5000, 'x'), ""},
       {"scale = 2 # big", "scale: '2 # big' is not a whole number from 1 to 8"},
       {"scale =", "scale: '' is not a whole number"},
       {"scale = -1", "is not a whole number"},
       {"scale = 99999999999999999999", "is not a whole number"},
       {"skærm = ja", "unknown key 'skærm'"},
       {"scale = 04", ""},
+      {"scale = auto", "scale again (line 20 is used)"},
       {"language = de", "language: 'de' is neither da (Danish) nor en (English)"},
       {"language = EN", "language: 'EN' is neither da (Danish) nor en (English)"},
       {"language = en", ""},
@@ -202,49 +203,75 @@ TEST(Settings, SetChecksTheValueAndChangedComparesWithWhatWasRead) {
   EXPECT_EQ(s.Int("fullscreen"), std::nullopt);
   EXPECT_EQ(s.Bool("scale"), std::nullopt);
   EXPECT_TRUE(s.Changed());
-  s.Unset("fullscreen");
-  EXPECT_FALSE(s.Changed());
-  s.Unset("scale");
+
+  // The automatic size, in any letter case; a value the file could not hold on one line is
+  // refused whatever its key's check would say.
+  EXPECT_EQ(s.Set("scale", "Auto"), "");
+  EXPECT_EQ(s.Get("scale"), "auto");
   EXPECT_EQ(s.Int("scale"), std::nullopt);
-  EXPECT_TRUE(s.Changed());
+  EXPECT_EQ(s.Set("scale", "automatic"), "scale: 'automatic' is not a whole number from 1 to 8");
+  const std::string two_lines = "030000005e0400008e02000014010000,My\npad,a:b0";
+  EXPECT_NE(s.Set("controller_mapping", two_lines).find("is not text"), std::string::npos);
+  EXPECT_EQ(s.Get("controller_mapping"), std::nullopt);
 }
 
-TEST(Settings, FormatGivesACommentPerKeyInTableOrderAndReadsBackTheSame) {
-  Settings s = Settings::Parse(
-      "# my big screen\nfit = yes\n# left at 3 since March\nscale = 3\n# the end\n", "f", {});
-  ASSERT_TRUE(s.ReadWhole());
-  ASSERT_EQ(s.Set("fullscreen", "on"), "");
-  const std::string text = s.Format();
-  EXPECT_EQ(text,
+// The file as it stood, every line byte for byte, with the game's changes on their keys' lines
+// and a key that had none at the end: lines the game cannot use (a newer version's key, a
+// second line for a key, a value it refuses, bytes that are not text) outlive a save.
+TEST(Settings, FormatKeepsEveryLineWhereItStoodWithTheChangesOnTheirKeysLines) {
+  const std::string text =
+      "\xEF\xBB\xBF# my big screen\r\n"
+      "fit = maybe\r\n"
+      "  Scale=3   \n"
+      "future_option = 1\n"
+      "\n"
+      "; left at 3 since March\n"
+      "scale = 5\n"
+      "left = A\n"
+      "caf\xE9 = oui\n"
+      "fullscreen = no\n"
+      "fit = sometimes";
+  Settings s = Settings::Parse(text, "f", {});
+  EXPECT_EQ(s.Format(), text + "\n");  // nothing changed: nothing moves
+
+  ASSERT_EQ(s.Set("scale", "4"), "");
+  ASSERT_EQ(s.Set("fit", "yes"), "");  // on the first line that names it, its value refused
+  ASSERT_EQ(s.Set("up", "w"), "");
+  ASSERT_EQ(s.Set("left", "a"), "");  // the same value: the line stays as the player wrote it
+  const std::string written = s.Format();
+  EXPECT_EQ(written,
+            "\xEF\xBB\xBF# my big screen\r\n"
+            "fit = yes\n"
+            "scale = 4\n"
+            "future_option = 1\n"
+            "\n"
+            "; left at 3 since March\n"
+            "scale = 5\n"
+            "left = A\n"
+            "caf\xE9 = oui\n"
+            "fullscreen = no\n"
+            "fit = sometimes\n"
+            "\n"
+            "# Keys of your own for Up on the shift-length panel, e.g. W.\n"
+            "up = W\n");
+  const Settings back = Settings::Parse(written, "f", {});
+  EXPECT_EQ(back.Format(), written);
+  for (const SettingKey& key : KnownSettings()) EXPECT_EQ(back.Get(key.name), s.Get(key.name));
+
+  // Nothing read: the file says what it is, and each key what it does.
+  Settings fresh;
+  ASSERT_EQ(fresh.Set("fullscreen", "on"), "");
+  ASSERT_EQ(fresh.Set("scale", "2"), "");
+  EXPECT_EQ(fresh.Format(),
             "# Plontrik's settings, kept by the game: key = value lines; lines starting with # "
             "or ; are comments.\n"
             "\n"
-            "# left at 3 since March\n"
             "# The window's size: each pixel of the yard as an N x N block, N from 1 to 8 (not "
             "set: the largest that fits the screen).\n"
-            "scale = 3\n"
+            "scale = 2\n"
             "\n"
             "# Start in fullscreen: yes or no (Alt+Enter and F11 switch it in the game).\n"
-            "fullscreen = yes\n"
-            "\n"
-            "# my big screen\n"
-            "# In fullscreen, fill the screen's height instead of keeping whole-number pixel "
-            "blocks: yes or no.\n"
-            "fit = yes\n"
-            "\n"
-            "# the end\n");
-  Said said;
-  const Settings back = Settings::Parse(text, "f", said.Sink());
-  EXPECT_TRUE(said.lines.empty());
-  EXPECT_TRUE(back.ReadWhole());
-  EXPECT_EQ(back.Format(), text);
-  for (const SettingKey& key : KnownSettings()) EXPECT_EQ(back.Get(key.name), s.Get(key.name));
-
-  // A key no longer set takes its player's comment to the end instead of losing it.
-  s.Unset("fit");
-  const std::string unset = s.Format();
-  EXPECT_EQ(unset.find("fit ="), std::string::npos);
-  EXPECT_NE(unset.find("\n# my big screen\n# the end\n"), std::string::npos) << unset;
+            "fullscreen = yes\n");
 }
 
 // ---- Where the file lies -------------------------------------------------------------------
@@ -288,7 +315,6 @@ TEST(SettingsFile, SavedSettingsAreReadBackAndAnUnchangedSaveWritesNothing) {
   ASSERT_EQ(s.Set("fit", "yes"), "");
   EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), SaveResult::kWritten);
   EXPECT_TRUE(said.lines.empty()) << said.lines.front();
-  EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(Others(file.parent_path(), file), std::vector<std::string>{});
 
   const Settings back = ReadSettingsFile(file, said.Sink());
@@ -320,28 +346,32 @@ TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
   EXPECT_EQ(Others(kept.parent_path(), kept), std::vector<std::string>{});
 }
 
-TEST(SettingsFile, AFileWithABadLineIsNeverWrittenOverAndThatIsSaidOnce) {
+// Lines the game cannot use are named as the file is read, and kept by every save.
+TEST(SettingsFile, AFileWithLinesTheGameCannotUseIsSavedWithThoseLinesAsTheyStood) {
   TempTree tree("settings-bad-line");
   const fs::path file = tree.root() / "settings.ini";
-  const std::string mine = "scale = 2\nvolume = 11\n";
-  Spit(file, mine);
+  const std::string theirs = "future_option = 1\nscale = 6\n\xff\xfe\n";
+  Spit(file, "scale = 2\n" + theirs);
   Said said;
   Settings s = ReadSettingsFile(file, said.Sink());
-  ASSERT_EQ(said.lines.size(), 1u);
-  EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'volume'");
+  ASSERT_EQ(said.lines.size(), 3u);
+  EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'future_option'");
   EXPECT_EQ(s.Int("scale"), 2);
 
   ASSERT_EQ(s.Set("scale", "3"), "");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), SaveResult::kKept);
-  ASSERT_EQ(said.lines.size(), 2u);
-  EXPECT_NE(said.lines[1].find("not saved"), std::string::npos) << said.lines[1];
-  EXPECT_EQ(Slurp(file), mine);
+  EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), SaveResult::kWritten);
+  EXPECT_EQ(Slurp(file), "scale = 3\n" + theirs);
+  // And the next change too.
+  ASSERT_EQ(s.Set("fullscreen", "yes"), "");
+  EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), SaveResult::kWritten);
+  EXPECT_EQ(said.lines.size(), 3u);  // the saves said nothing
+  EXPECT_EQ(Slurp(file).rfind("scale = 3\n" + theirs, 0), 0u);
+  EXPECT_EQ(ReadSettingsFile(file, {}).Get("fullscreen"), "yes");
   EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
 }
 
 // The player edits the file while the game runs, then changes a setting in the game: the
-// game's change goes on top of the file as it is now, and a file that no longer reads whole
-// is kept as it is.
+// game's change goes on top of the file as it is now.
 TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
   struct Case {
     const char* edited;  // the file when the game saves
@@ -355,7 +385,7 @@ TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
       {"scale = 5\n", SaveResult::kWritten, "5", nullptr, "yes"},
       {"fullscreen = yes\n", SaveResult::kUnchanged, nullptr, nullptr, "yes"},
       {"", SaveResult::kWritten, nullptr, nullptr, "yes"},
-      {"scale = 2\nvolume = 11\n", SaveResult::kKept, nullptr, nullptr, nullptr},
+      {"scale = 2\nvolume = 11\n", SaveResult::kWritten, "2", nullptr, "yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edited);
@@ -367,13 +397,13 @@ TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
     ASSERT_EQ(s.Set("fullscreen", "yes"), "");
     Spit(file, c.edited);
     EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), c.result);
-    if (c.result == SaveResult::kKept) {
-      EXPECT_EQ(Slurp(file), c.edited);
-      ASSERT_EQ(said.lines.size(), 2u);
+    if (std::string(c.edited).find("volume") != std::string::npos) {
+      ASSERT_EQ(said.lines.size(), 1u);
       EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'volume'");
-      continue;
+      EXPECT_NE(Slurp(file).find("\nvolume = 11\n"), std::string::npos);
+    } else {
+      EXPECT_TRUE(said.lines.empty()) << said.lines.front();
     }
-    EXPECT_TRUE(said.lines.empty()) << said.lines.front();
     const Settings back = ReadSettingsFile(file, {});
     const auto expect = [](const char* v) {
       return v ? std::optional<std::string>(v) : std::nullopt;
@@ -430,7 +460,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
               file.string() + ": " + c.named +
                   "; the game's own settings are used and the file is kept\n" + file.string() +
                   ": the changed settings are not saved, so as not to write over a file the game "
-                  "could not read whole\n");
+                  "could not read\n");
     EXPECT_EQ(fs::status(file).type(), before);
     if (before == fs::file_type::regular) {
       fs::permissions(file, fs::perms::owner_read);
@@ -452,9 +482,8 @@ TEST(SettingsFile, AFileJustWithinTheLimitIsRead) {
 
 // ---- A save that goes wrong part-way -------------------------------------------------------
 
-constexpr SaveStep kSteps[] = {SaveStep::kFolder,    SaveStep::kOpen,      SaveStep::kWrite,
-                               SaveStep::kWriteRest, SaveStep::kSync,      SaveStep::kClose,
-                               SaveStep::kRename,    SaveStep::kSyncFolder};
+constexpr SaveStep kSteps[] = {SaveStep::kFolder, SaveStep::kOpen, SaveStep::kWrite,
+                               SaveStep::kSync, SaveStep::kRename};
 
 struct OldAndNew {
   std::string old_text = "# mine\nscale = 2\n";
@@ -470,7 +499,7 @@ struct OldAndNew {
 };
 
 // A step that fails (a full disk, an I/O error) leaves the old file, says why, and leaves no
-// temporary file; one that fails after the rename leaves the new file.
+// temporary file.
 TEST(SettingsFile, AStepThatFailsLeavesTheOldFileAndNoTemporaryFile) {
   for (const SaveStep step : kSteps) {
     SCOPED_TRACE(static_cast<int>(step));
@@ -480,20 +509,19 @@ TEST(SettingsFile, AStepThatFailsLeavesTheOldFileAndNoTemporaryFile) {
     Said said;
     const SaveResult result = SaveSettingsFile(files.settings, file, said.Sink(),
                                                [&](SaveStep s) { return s == step ? ENOSPC : 0; });
-    const bool after_rename = step == SaveStep::kSyncFolder;
-    EXPECT_EQ(result, after_rename ? SaveResult::kWritten : SaveResult::kFailed);
-    EXPECT_EQ(Slurp(file), after_rename ? files.new_text : files.old_text);
+    EXPECT_EQ(result, SaveResult::kFailed);
+    EXPECT_EQ(Slurp(file), files.old_text);
     EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
     ASSERT_EQ(said.lines.size(), 1u);
     EXPECT_EQ(said.lines[0].rfind(file.string() + ": ", 0), 0u) << said.lines[0];
     EXPECT_NE(said.lines[0].find("(No space left on device)"), std::string::npos) << said.lines[0];
-    // Not stored: the next save tries again (unless the new file is in place).
-    EXPECT_EQ(files.settings.Changed(), !after_rename);
+    // Not stored: the next save tries again.
+    EXPECT_TRUE(files.settings.Changed());
   }
 }
 
-// The game killed at any step of a save: the file is the old one or the new one, whole, and
-// the next save clears away the temporary file the killed game left behind.
+// The game killed at any step of a save: the file is the old one, whole, and the next save
+// takes the temporary file the killed game left behind for its own.
 TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
   for (const SaveStep step : kSteps) {
     SCOPED_TRACE(static_cast<int>(step));
@@ -511,18 +539,15 @@ TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    const bool renamed = step == SaveStep::kSyncFolder;
-    EXPECT_EQ(Slurp(file), renamed ? files.new_text : files.old_text);
+    EXPECT_EQ(Slurp(file), files.old_text);
 
-    // Another game saving at this moment (pid 1 is always alive) keeps its temporary file.
-    const fs::path busy = tree.root() / ".settings.ini.1.tmp";
-    Spit(busy, "half a");
     Said said;
     Settings again = ReadSettingsFile(file, said.Sink());
     EXPECT_TRUE(said.lines.empty());
     ASSERT_EQ(again.Set("scale", "8"), "");
     EXPECT_EQ(SaveSettingsFile(again, file, said.Sink()), SaveResult::kWritten);
-    EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{busy.filename().string()});
+    EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
+    EXPECT_EQ(Slurp(file), again.Format());
   }
 }
 

@@ -302,9 +302,21 @@ var Module = (() => {
     canvas.focus();
   });
 
-  // ---- Sounds: one voice, as in the window; the first key starts Web Audio.
+  // ---- Sounds: one voice, as in the window; the first key starts Web Audio. While the game
+  // sleeps (a panel waiting for its key, a pause) and nothing plays, the sound device is let
+  // go: a running AudioContext keeps two of the browser's threads busy even in silence.
   let audio = null;
   let voice = null;
+  let sleeping = false;
+  // Each request waits for the one before: Chromium takes a suspend asked while a resume is on
+  // its way as done already, and the device then runs on.
+  let device = Promise.resolve();
+  const run = (on) => {
+    device = device.then(() => on ? audio.resume() : audio.suspend()).catch(() => {});
+  };
+  const quiet = () => {
+    if (audio && sleeping && !voice) run(false);
+  };
   const buffers = new Map();
   const soundBytes = new Map();
 
@@ -395,10 +407,25 @@ var Module = (() => {
       }
       const buffer = buffers.get(path);
       if (!buffer) return;
-      voice = audio.createBufferSource();
-      voice.buffer = buffer;
-      voice.connect(audio.destination);
-      voice.start();
+      if (audio.state !== 'running') run(true);
+      const v = audio.createBufferSource();
+      v.buffer = buffer;
+      v.connect(audio.destination);
+      v.onended = () => {
+        if (voice === v) voice = null;
+        quiet();
+      };
+      voice = v;
+      v.start();
+    },
+    // The game stops asking for frames until something can change, or starts again.
+    plontrikSleep: (on) => {
+      sleeping = on !== 0;
+      if (sleeping) {
+        quiet();
+      } else if (audio) {
+        run(true);
+      }
     },
     // 1: fullscreen on or off; 2, 3: a scale larger or smaller; 4: the scale that fits again.
     plontrikPageKey: (what) => {

@@ -1,11 +1,8 @@
 #include "platform/sdl/gamepads.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "platform/key_codes.h"
-#include "platform/printable.h"
 #include "platform/sdl/keymap.h"
+#include "session/key_names.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -58,12 +55,8 @@ void Controls::UseSettings(const Settings& settings) {
   for (const auto& [name, action] : kActionKeys) {
     const std::optional<std::string> value = settings.Get(name);
     if (!value) continue;
-    std::vector<SDL_Keycode> keys;
-    if (!KeysFromNames(*value, keys).empty()) continue;  // the settings checked it already
     std::vector<std::int16_t> codes;
-    for (const SDL_Keycode key : keys) {
-      if (const auto code = VirtualKeyForName(key)) codes.push_back(*code);
-    }
+    if (!KeyCodesFromNames(*value, codes).empty()) continue;  // the settings checked it already
     router_.SetOwnKeys(action, codes);
   }
   for (const std::string_view name : kControllerMappingKeys) {
@@ -203,82 +196,6 @@ void Controls::Poll() {
          0) {
     Take(e);
   }
-}
-
-// ---- Mappings ------------------------------------------------------------------------------
-
-namespace {
-
-bool IsHex(std::string_view s) {
-  for (const char c : s) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-bool IsNumber(std::string_view s) {
-  if (s.empty()) return false;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// A controller's input in SDL's mapping: b3, h0.4, a2, +a2, -a2, a2~.
-bool IsInput(std::string_view s) {
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-  if (s.starts_with('b')) return IsNumber(s.substr(1));
-  if (s.starts_with('h')) {
-    const std::size_t dot = s.find('.');
-    return dot != std::string_view::npos && IsNumber(s.substr(1, dot - 1)) &&
-           IsNumber(s.substr(dot + 1));
-  }
-  if (s.starts_with('a')) {
-    if (s.ends_with('~')) s.remove_suffix(1);
-    return IsNumber(s.substr(1));
-  }
-  return false;
-}
-
-}  // namespace
-
-std::string CheckControllerMapping(std::string_view value, std::string& normal) {
-  const auto refused = [](const std::string& why) {
-    return why + " (a mapping is GUID,name,button:input,... as in SDL's controller database)";
-  };
-  std::vector<std::string_view> fields;
-  for (std::string_view rest = value;;) {
-    const std::size_t comma = rest.find(',');
-    fields.push_back(rest.substr(0, comma));
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  if (fields.back().empty()) fields.pop_back();  // SDL's own lines end with a comma
-  if (fields[0].size() != 32 || !IsHex(fields[0])) {
-    return refused(QuotedPrintable(fields[0], 40) + " is not a GUID of 32 hex digits");
-  }
-  if (fields.size() < 3 || fields[1].empty()) return refused("no name and bindings");
-  for (std::size_t i = 2; i < fields.size(); ++i) {
-    const std::string_view field = fields[i];
-    const std::size_t colon = field.find(':');
-    const std::string target(field.substr(0, colon));
-    const std::string_view input =
-        colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
-    if (target == "platform" || target == "crc" || target == "hint" || target.starts_with("sdk")) {
-      continue;
-    }
-    std::string axis = target;
-    if (!axis.empty() && (axis[0] == '+' || axis[0] == '-')) axis.erase(0, 1);
-    const bool known =
-        SDL_GameControllerGetButtonFromString(target.c_str()) != SDL_CONTROLLER_BUTTON_INVALID ||
-        SDL_GameControllerGetAxisFromString(axis.c_str()) != SDL_CONTROLLER_AXIS_INVALID;
-    if (!known) return refused(QuotedPrintable(target, 40) + " is no button or axis SDL knows");
-    if (!IsInput(input)) {
-      return refused(QuotedPrintable(field, 40) + " does not name a button, hat or axis");
-    }
-  }
-  normal = value;
-  return {};
 }
 
 }  // namespace plontrik

@@ -74,8 +74,4 @@ class Controls {
 inline constexpr std::string_view kControllerMappingKeys[] = {
     "controller_mapping", "controller_mapping_2", "controller_mapping_3", "controller_mapping_4"};
 
-// Checks a controller mapping in SDL's format (GUID,name,binding,...) against SDL's names, as
-// a SettingCheck: nothing, or why it is refused. SDL itself takes almost anything with a name.
-std::string CheckControllerMapping(std::string_view value, std::string& normal);
-
 }  // namespace plontrik

@@ -1,10 +1,5 @@
 #include "platform/sdl/keymap.h"
 
-#include <algorithm>
-#include <utility>
-
-#include "platform/printable.h"
-
 namespace plontrik {
 
 namespace {
@@ -142,64 +137,6 @@ std::int16_t LabelKeyFor(SDL_Keycode sym, std::optional<std::int16_t> code) {
   if (sym == SDLK_MINUS) return kMinus;
   if (code == kPlus || code == kMinus) return 0;
   return code.value_or(0);
-}
-
-std::optional<std::int16_t> VirtualKeyForName(SDL_Keycode key) {
-  // Keys without a character name their place; the signs are placed as on a US board.
-  static constexpr std::pair<char, SDL_Scancode> kSigns[] = {
-      {'-', SDL_SCANCODE_MINUS},       {'=', SDL_SCANCODE_EQUALS},
-      {'[', SDL_SCANCODE_LEFTBRACKET}, {']', SDL_SCANCODE_RIGHTBRACKET},
-      {'\\', SDL_SCANCODE_BACKSLASH},  {';', SDL_SCANCODE_SEMICOLON},
-      {'\'', SDL_SCANCODE_APOSTROPHE}, {'`', SDL_SCANCODE_GRAVE},
-      {',', SDL_SCANCODE_COMMA},       {'.', SDL_SCANCODE_PERIOD},
-      {'/', SDL_SCANCODE_SLASH},       {'\t', SDL_SCANCODE_TAB},
-      {'\b', SDL_SCANCODE_BACKSPACE},  {'\x1B', SDL_SCANCODE_ESCAPE},
-      {'\x7F', SDL_SCANCODE_DELETE},
-  };
-  SDL_Scancode place = SDL_SCANCODE_UNKNOWN;
-  if (key & SDLK_SCANCODE_MASK) {
-    place = static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK);
-  } else {
-    for (const auto& [sign, at] : kSigns) {
-      if (key == sign) place = at;
-    }
-  }
-  return VirtualKeyFor(key, place, KMOD_NUM);
-}
-
-namespace {
-
-// Keys that keep their own meaning whatever the settings say: the game's keys, the pause's and
-// the program's. Alt+Enter and Alt+Plus/Minus are combinations and leave their keys free.
-bool OwnKey(SDL_Keycode key) {
-  static constexpr SDL_Keycode kOwn[] = {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_LEFT,
-                                         SDLK_RIGHT, SDLK_UP,     SDLK_DOWN,     SDLK_j,
-                                         SDLK_n,     SDLK_p,      SDLK_PAUSE,    SDLK_F11};
-  return std::find(std::begin(kOwn), std::end(kOwn), key) != std::end(kOwn);
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
-std::string KeysFromNames(std::string_view value, std::vector<SDL_Keycode>& keys) {
-  keys.clear();
-  while (true) {
-    const std::size_t comma = value.find(',');
-    const std::string_view name = TrimBlanks(value.substr(0, comma));
-    if (name.empty()) return "a key name is missing (names go between commas)";
-    const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
-    if (key == SDLK_UNKNOWN) return QuotedPrintable(name, 60) + " is not a key name SDL knows";
-    if (OwnKey(key))
-      return QuotedPrintable(name, 60) + " is one of the game's own keys and keeps its meaning";
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    if (comma == std::string_view::npos) return {};
-    value.remove_prefix(comma + 1);
-  }
 }
 
 }  // namespace plontrik

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include <utility>
 
 #include "platform/printable.h"
-#include "platform/sdl/event_fd.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/late_libs.h"
 #include "platform/sdl/ttf_text.h"
@@ -109,6 +107,12 @@ class QuietAlsa {
   SetHandler set_ = nullptr;
 };
 
+// The part of a display that windows may take (without a desktop's panels); false when the
+// display does not say.
+bool UsableArea(int display, SDL_Rect& usable) {
+  return display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
+         usable.h > 0;
+}
 // Looking for a Wayland display without XDG_RUNTIME_DIR (as where there is no desktop at
 // all), Wayland's client library prints its own line on stderr before the game can say there
 // is no display, in its words. Its log says nothing while SDL looks, and goes to stderr
@@ -137,13 +141,6 @@ class QuietWayland {
   void* lib_ = nullptr;
   SetHandler set_ = nullptr;
 };
-
-// The part of a display that windows may take (without a desktop's panels); false when the
-// display does not say.
-bool UsableArea(int display, SDL_Rect& usable) {
-  return display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
-         usable.h > 0;
-}
 
 }  // namespace
 
@@ -284,7 +281,6 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
     std::cerr << "plontrik: cannot draw in the window: " << SDL_GetError() << std::endl;
     return false;
   }
-  event_fd_ = WindowEventFd(window_);
   return true;
 }
 
@@ -517,13 +513,13 @@ bool SdlHost::PumpEvents(bool& whole) {
 }
 
 bool SdlHost::WaitUntilNs(std::int64_t at) const {
-  const std::int64_t left = std::max<std::int64_t>(at - MonotonicNs(), 0);
-  const timespec rel{static_cast<time_t>(left / 1'000'000'000),
-                     static_cast<long>(left % 1'000'000'000)};
-  pollfd fd{event_fd_, POLLIN, 0};
-  // A signal (SDL turns SIGINT into a quit event) counts as something to look at.
-  const int n = ppoll(&fd, 1, &rel, nullptr);
-  return n != 0;
+  // SDL waits for the window's events inside its video driver, to whole milliseconds (a
+  // signal, which SDL turns into a quit event, ends the wait too); the rest of the way to the
+  // deadline is slept precisely.
+  const std::int64_t whole_ms = (at - MonotonicNs()) / 1'000'000;
+  if (whole_ms > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(whole_ms)) != 0) return true;
+  SleepUntilNs(at);
+  return false;
 }
 
 void SdlHost::Run(WindowClient& client) {
@@ -637,12 +633,13 @@ void SdlHost::Run(WindowClient& client) {
         wake = std::min(wake, next_frame);
       }
     }
-    if (event_fd_ < 0) {
+    if (!SleepsOnConnection()) {
       SleepUntilNs(wake);
+      pump = true;
       continue;
     }
-    // Asking SDL for events reads the X connection several times over; a quiet window is
-    // asked only when its connection has something, after a frame (sending one reads the
+    // Asking SDL for events reads the display connection several times over; a quiet window
+    // is asked only when SDL's wait found something, after a frame (sending one reads the
     // connection too) and now and then.
     const bool events = WaitUntilNs(wake);
     pump = events || presented || MonotonicNs() - last_pump >= kQuietPumpNs;

@@ -134,8 +134,7 @@ class SdlHost : public Host, private InputHost {
   // Moves the window, at the size of its scale, back inside its display's usable area.
   void KeepWindowOnScreen();
   void SleepUntilNs(std::int64_t ns) const;
-  // Sleeps until `ns` or until the window's event connection has something; true for the
-  // latter (or a signal).
+  // Sleeps until `ns` or until the window has events; true for the latter (or a signal).
   bool WaitUntilNs(std::int64_t ns) const;
   // Sends the window what changed since the last frame (everything when `whole`), scaled;
   // false when it did not reach the window, and then the next one goes whole.
@@ -168,9 +167,6 @@ class SdlHost : public Host, private InputHost {
   PrerenderedText* prerendered_ = nullptr;  // text_, when the first frame's captions came built
   // The label font, opening beside the window until the first frame needs it.
   std::future<std::unique_ptr<TtfText>> text_opening_;
-  // Where the window's events arrive (the X connection), -1 when the driver does not say:
-  // the host then sleeps on it and asks SDL for events only when some came.
-  int event_fd_ = -1;
   std::vector<Pixel> frame_;
   // What the window shows now, to find what a new frame changes.
   std::vector<Pixel> shown_;
@@ -189,9 +185,10 @@ class SdlHost : public Host, private InputHost {
   // The player's keys and buttons, on their way to the client Run serves.
   InputRouter router_{*this};
   Controls controls_{router_};
-  // Whether the loop may sleep on the display connection: a controller's events do not come
-  // on it, so with one connected SDL is asked at every pass.
-  bool SleepsOnConnection() const { return event_fd_ >= 0 && controls_.Connected() == 0; }
+  // Whether the loop may wait for the window's events inside SDL: a controller's events do
+  // not come on the display connection (SDL would poll for them every millisecond), so with
+  // one connected the loop sleeps to its deadlines and asks SDL at every pass.
+  bool SleepsOnConnection() const { return controls_.Connected() == 0; }
   bool keep_every_tick_ = false;
   // When the pause began on the steady clock.
   std::int64_t paused_at_ns_ = 0;

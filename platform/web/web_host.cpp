@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/web/browser_input.h"
+
 // clang-format off
 // The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's
 // scale and the sounds' buffers.
@@ -18,26 +20,32 @@ EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToStrin
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
+EM_JS(void, plontrik_sleep, (int on), { Module.plontrikSleep(on); });
 EM_JS(int, plontrik_pads_connected, (), {
   if (!navigator.getGamepads) return 0;
   return [...navigator.getGamepads()].filter((p) => p && p.connected).length;
 });
-// The game controllers with the browser's standard mapping, all as one: bit i is the game's
-// PadButton i (south, east, start, left, right, up, down), bit 7 the Back button. The left
-// stick counts as a direction past half its travel.
-EM_JS(int, plontrik_pad_bits, (), {
-  if (!navigator.getGamepads) return 0;
-  let bits = 0;
-  for (const p of navigator.getGamepads()) {
-    if (!p || !p.connected || p.mapping !== 'standard') continue;
-    const b = (i) => !!(p.buttons[i] && p.buttons[i].pressed);
+// The game controllers with the browser's standard mapping, as browser_input.h has them: for
+// each of the first four, bit i is the game's PadButton i (south, east, start, left, right, up,
+// down), bit 7 the Back button, -1 for none. The left stick counts as a direction past half
+// its travel.
+EM_JS(void, plontrik_pad_states, (int* out, int count), {
+  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  for (let i = 0; i < count; ++i) {
+    const p = pads[i];
+    if (!p || !p.connected || p.mapping !== 'standard') {
+      HEAP32[(out >> 2) + i] = -1;
+      continue;
+    }
+    const b = (k) => !!(p.buttons[k] && p.buttons[k].pressed);
     const x = p.axes[0] || 0;
     const y = p.axes[1] || 0;
     const on = [b(0), b(1), b(9), b(14) || x < -0.5, b(15) || x > 0.5, b(12) || y < -0.5,
                 b(13) || y > 0.5, b(8)];
-    on.forEach((v, i) => { if (v) bits |= 1 << i; });
+    let bits = 0;
+    on.forEach((v, k) => { if (v) bits |= 1 << k; });
+    HEAP32[(out >> 2) + i] = bits;
   }
-  return bits;
 });
 // clang-format on
 
@@ -47,10 +55,6 @@ namespace {
 
 // A timer further behind than this ticks once instead of catching up, as in the window.
 constexpr std::int64_t kBacklogLimitMs = 250;
-
-// Windows key codes the page itself would act on: scrolling (Space, the arrows, Page Up and
-// Down, End, Home).
-bool Scrolls(int code) { return code == 32 || (code >= 33 && code <= 40); }
 
 // What the page's program keys ask for (web/page.js reads the same numbers).
 enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3, kFittingScale = 4 };
@@ -97,7 +101,9 @@ EM_BOOL FrameCallback(double, void* host) {
 // The run-time files lie beside the page; the loader put them in the module's own file system
 // under its working folder (the sounds), or decoded them (the item pictures).
 WebHost::WebHost(std::uint64_t seed, bool virtual_time)
-    : Host(".", seed), virtual_time_(virtual_time) {}
+    : Host(".", seed), virtual_time_(virtual_time), router_(*this) {
+  pads_seen_.fill(-1);
+}
 
 WebHost::~WebHost() {
   // A new game after N gets a host of its own: nothing may call back into this one.
@@ -129,6 +135,7 @@ void WebHost::PlayCue(std::string_view game_path) {
 
 void WebHost::Start(WindowClient& client) {
   client_ = &client;
+  router_.SetClient(&client);
   frame_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
   rgba_.assign(frame_.size(), 0);
   Present(true);
@@ -157,6 +164,7 @@ void WebHost::Start(WindowClient& client) {
 void WebHost::Wake() {
   if (virtual_time_ || frames_asked_ || Ended() || !client_) return;
   frames_asked_ = true;
+  plontrik_sleep(0);
   emscripten_request_animation_frame_loop(FrameCallback, this);
 }
 
@@ -179,6 +187,7 @@ bool WebHost::AnimationFrame() {
     Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
   }
   frames_asked_ = !Ended() && !Sleeps();
+  if (!frames_asked_) plontrik_sleep(1);
   return frames_asked_;
 }
 
@@ -200,7 +209,7 @@ void WebHost::Step(std::int64_t now) {
 
 void WebHost::Present(bool whole) {
   client_->Layers(layers_);
-  const bool paused = Paused();
+  const PauseCause paused = router_.PausedBy();
   const bool ended = Ended();
   if (!whole && layers_ == shown_layers_ && pause_shown_ == paused && ended_shown_ == ended) {
     return;
@@ -208,8 +217,8 @@ void WebHost::Present(bool whole) {
   ComposeWindow(layers_, text_, frame_);
   if (ended) {
     DrawEndedOverlay(frame_, text_);
-  } else if (paused) {
-    DrawPauseOverlay(frame_, text_);
+  } else if (paused != PauseCause::kNone) {
+    DrawPauseOverlay(frame_, text_, paused);
   }
   pause_shown_ = paused;
   ended_shown_ = ended;
@@ -242,146 +251,60 @@ void WebHost::Present(bool whole) {
   ++presents_;
 }
 
-bool WebHost::ProgramKey(int type, const EmscriptenKeyboardEvent& e) {
-  const int code = static_cast<int>(e.keyCode);
-  if (type == EMSCRIPTEN_EVENT_KEYUP) return program_keys_.erase(code) > 0;
-  if (e.repeat) return program_keys_.count(code) > 0;
-  const bool toggle = code == 122 || (e.altKey && code == 13);
-  // Plus is its own key on many layouts and shifted = on others; browsers differ in the code.
-  const bool larger = e.altKey && (code == 187 || code == 107 || code == 61 || code == 171);
-  const bool smaller = e.altKey && (code == 189 || code == 109 || code == 173);
-  // 0 on the main row or the keypad.
-  const bool fitting = e.altKey && (code == 48 || code == 96);
-  if (!toggle && !larger && !smaller && !fitting) return false;
-  program_keys_.insert(code);
-  plontrik_page_key(toggle    ? kToggleFullscreen
-                    : larger  ? kLarger
-                    : smaller ? kSmaller
-                              : kFittingScale);
-  return true;
+void WebHost::Program(ProgramAction action) {
+  switch (action) {
+    case ProgramAction::kToggleFullscreen:
+      plontrik_page_key(kToggleFullscreen);
+      return;
+    case ProgramAction::kLarger:
+      plontrik_page_key(kLarger);
+      return;
+    case ProgramAction::kSmaller:
+      plontrik_page_key(kSmaller);
+      return;
+    case ProgramAction::kAutomaticSize:
+      plontrik_page_key(kFittingScale);
+      return;
+  }
 }
 
 bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
   if (Ended()) return false;
   Wake();
-  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  if (down && !audio_started_) {
+  const BrowserKey key{static_cast<int>(e.keyCode), type == EMSCRIPTEN_EVENT_KEYDOWN, e.repeat != 0,
+                       e.altKey != 0};
+  if (key.down && !audio_started_) {
     // Browsers allow sound only once the player has done something on the page.
     audio_started_ = true;
     plontrik_start_audio();
   }
-  if (ProgramKey(type, e)) return true;
-  const int code = static_cast<int>(e.keyCode);
-  if (code <= 0 || code > 0x7FFF) return false;
-  SourceKey(true, static_cast<std::int16_t>(code), down, e.repeat);
-  // A pause shows at once, not at the next animation frame (which a test's page never has).
-  if (IsPauseKey(static_cast<std::int16_t>(code))) Present(false);
-  return Scrolls(code);
-}
-
-void WebHost::SourceKey(bool keyboard, std::int16_t code, bool down, bool repeat) {
-  if (IsPauseKey(code)) {
-    PlayerKey(code, down, repeat);
-    return;
-  }
-  const bool by_keyboard = keyboard_held_.count(code) > 0;
-  const int by_pads = pad_held_.count(code) ? pad_held_[code] : 0;
-  if (keyboard) {
-    if (down) keyboard_held_.insert(code);
-    if (!down && !keyboard_held_.erase(code)) return;  // its press was let go for the player
-    if (by_pads == 0) PlayerKey(code, down, repeat);
-    return;
-  }
-  const int now = std::max(by_pads + (down ? 1 : -1), 0);
-  if (now == 0) {
-    pad_held_.erase(code);
-  } else {
-    pad_held_[code] = now;
-  }
-  if (!by_keyboard && (by_pads == 0) != (now == 0)) PlayerKey(code, down, false);
+  RouteBrowserKey(router_, key);
+  return KeptFromBrowser(key);
 }
 
 void WebHost::PollPads() {
   if (!client_) return;
-  const int bits = plontrik_pad_bits();
-  const int changed = bits ^ pad_bits_;
-  pad_bits_ = bits;
-  for (int i = 0; i < static_cast<int>(pad_keys_.size()); ++i) {
-    if (!(changed & (1 << i))) continue;
-    std::int16_t& key = pad_keys_[static_cast<std::size_t>(i)];
-    if (bits & (1 << i)) {
-      // What the button means on the screen shown now.
-      key = client_->ButtonKey(static_cast<PadButton>(i)).value_or(0);
-      if (key) SourceKey(false, key, true, false);
-    } else if (key) {
-      SourceKey(false, key, false, false);
-      key = 0;
-    }
-  }
-  if ((changed & bits & (1 << 7)) != 0) {
-    TogglePause();
-    Present(false);
-  }
+  BrowserPads now;
+  plontrik_pad_states(now.data(), static_cast<int>(now.size()));
+  RouteBrowserPads(router_, pads_seen_, now);
 }
 
-void WebHost::PlayerKey(std::int16_t code, bool down, bool repeat) {
-  if (IsPauseKey(code)) {
-    // Held down, the key toggles once; its repeats and release are nobody's.
-    if (down && !repeat) TogglePause();
-    return;
-  }
-  if (!pause_keys_.Passes(code, down, Paused())) return;
-  if (down) {
-    down_.insert(code);
-    client_->KeyDown(code);
-  } else {
-    down_.erase(code);
-    client_->KeyUp(code);
-  }
-}
-
-void WebHost::TogglePause() {
+void WebHost::PauseChanged(bool paused) {
   const double t = emscripten_performance_now();
-  if (!Paused()) {
-    ReleaseAllKeys(true);
+  if (paused) {
     paused_at_ms_ = t;
-    scheduler().SetPaused(true);
-  } else {
+  } else if (!virtual_time_) {
     // The clock skips the pause: the next deadlines fall as far after the resume as they fell
     // after the moment of pausing. Virtual time stood still anyway.
-    if (!virtual_time_) start_ms_ += t - paused_at_ms_;
-    scheduler().SetPaused(false);
+    start_ms_ += t - paused_at_ms_;
   }
+  scheduler().SetPaused(paused);
+  // A pause shows at once, not at the next animation frame (which a test's page never has).
+  Present(false);
 }
 
 void WebHost::FocusLost() {
-  if (!client_) return;
-  ReleaseAllKeys();
-  // Coming back to the page does not resume: the player does, with P, when ready.
-  if (pause_on_focus_loss_ && !Paused() && client_->PausesOnFocusLoss()) {
-    TogglePause();
-    Present(false);
-  }
-}
-
-void WebHost::ReleaseAllKeys(bool for_pause) {
-  // Keys held when the page loses the keyboard never see their key-up: they are let go for
-  // the player, which is no key press.
-  const auto held = down_;
-  down_.clear();
-  for (std::int16_t code : held) client_->KeyRelease(code);
-  // A pause keeps the keyboard: the keys' releases still come, and are the pause's.
-  if (for_pause) {
-    pause_keys_.Began(held);
-    return;
-  }
-  program_keys_.clear();
-  pause_keys_.Forget();
-  // Every source forgets what it held; a controller's button still down is pressed again to
-  // count.
-  keyboard_held_.clear();
-  pad_held_.clear();
-  pad_keys_.fill(0);
+  if (client_) router_.FocusLost();
 }
 
 }  // namespace plontrik

@@ -1,16 +1,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "platform/web/browser_input.h"
 #include "platform/web/canvas_text.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
+#include "session/input_router.h"
 #include "session/pause.h"
 
 struct EmscriptenKeyboardEvent;
@@ -20,8 +20,9 @@ namespace plontrik {
 // The host in a browser tab: the page's <canvas>, performance.now(), the window's keyboard
 // events and Web Audio, all through the browser's own APIs. The run-time files lie beside the
 // page; its loader has fetched them (and the browser decoded the item pictures) before the game
-// starts, so nothing here waits.
-class WebHost : public Host {
+// starts, so nothing here waits. The page hands on the browser's events as they come; the
+// input router keeps what is held, the pause and the program's keys.
+class WebHost : public Host, public InputHost {
  public:
   // On virtual time the clock stands until Advance moves it, as in the headless host: the page
   // the tests drive. On real time, animation frames drive the clock.
@@ -40,8 +41,8 @@ class WebHost : public Host {
   void Advance(std::int64_t ms);
 
   // Whether losing the keyboard pauses a shift (the page's setting; on unless it says no).
-  void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
-  bool Paused() const { return scheduler().Paused(); }
+  void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
+  bool Paused() const { return router_.Paused(); }
 
   // Frames that reached the canvas.
   std::uint64_t Presents() const { return presents_; }
@@ -65,24 +66,15 @@ class WebHost : public Host {
   void Step(std::int64_t now);
   // Sends the canvas what changed since the last frame (everything when `whole`).
   void Present(bool whole);
-  // A key that belongs to the page rather than the game (fullscreen, the page's scale); true
-  // when it was one, down, repeat or up, and then the game never sees it.
-  bool ProgramKey(int type, const EmscriptenKeyboardEvent& e);
-  // Lets go of every held key for the player; for a pause, their releases still to come are
-  // the pause's.
-  void ReleaseAllKeys(bool for_pause = false);
-  // A key of the player's (not the page's): the pause keys toggle the pause, the rest reach
-  // the game around it.
-  void PlayerKey(std::int16_t code, bool down, bool repeat);
-  void TogglePause();
+  // Reads the game controllers (the browser's Gamepad API has no events for buttons) and hands
+  // the router what changed since the last look.
+  void PollPads();
   // Whether nothing can change before the next key or controller.
   bool Sleeps() const;
-  // Reads the game controllers (the browser's Gamepad API has no events for buttons): a
-  // button or direction that went down or up since the last look.
-  void PollPads();
-  // A key code from one source (the keyboard, a controller); a code held by several sources
-  // goes down with the first and up, as a press, with the last.
-  void SourceKey(bool keyboard, std::int16_t code, bool down, bool repeat);
+
+  // InputHost: the clock stands during a pause; the page does the program's keys.
+  void PauseChanged(bool paused) override;
+  void Program(ProgramAction action) override;
 
   bool virtual_time_;
   WindowClient* client_ = nullptr;
@@ -97,18 +89,10 @@ class WebHost : public Host {
   double start_ms_ = 0;
   std::uint64_t presents_ = 0;
   bool audio_started_ = false;
-  std::set<std::int16_t> down_;
-  std::set<int> program_keys_;
-  PauseKeys pause_keys_;
-  // The keys the keyboard holds, and how many controller inputs hold each code.
-  std::set<std::int16_t> keyboard_held_;
-  std::map<std::int16_t, int> pad_held_;
-  // The controllers' inputs down at the last look (bit i: PadButton i; bit 7: Back), and the
-  // key each one pressed (0: none, or forgotten at a focus loss).
-  int pad_bits_ = 0;
-  std::array<std::int16_t, 7> pad_keys_{};
-  bool pause_on_focus_loss_ = true;
-  bool pause_shown_ = false;
+  InputRouter router_;
+  // The controllers at the last look.
+  BrowserPads pads_seen_;
+  PauseCause pause_shown_ = PauseCause::kNone;
   bool ended_shown_ = false;
   // Whether the browser calls AnimationFrame; the controllers connected.
   bool frames_asked_ = false;

@@ -35,8 +35,8 @@ rw_need Xvfb openbox xdotool xwd xmessage xprop "$im/convert"
 clock_box="100x28+523+395"
 # Two pixels of the pause panel: its green edge and the cream just inside it. No screen of the
 # game has both colours there.
-edge_probe=(132 200)
-inside_probe=(150 182)
+edge_probe=(92 200)
+inside_probe=(110 182)
 
 # --- The clock's pictures, from the simulator -------------------------------------------------
 # A two-minute shift; the first part is thrown to where Morv stands, and he keeps it, so no

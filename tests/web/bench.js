@@ -90,10 +90,14 @@ async function idleShare(browser, page, ms) {
                                .find((m) => m.name === 'TaskDuration').value;
   const pid = browser.process().pid;
   const b0 = await busy(), t0 = treeTicks(pid), r0 = treeTicks.byType.renderer || 0;
+  const types0 = treeTicks.byType;
   const w0 = Date.now();
   await new Promise((r) => setTimeout(r, ms));
   const b1 = await busy(), t1 = treeTicks(pid), r1 = treeTicks.byType.renderer || 0;
   const wall = (Date.now() - w0) / 1000;
+  const byType = Object.entries(treeTicks.byType).map(
+      ([type, ticks]) => `${type} ${((ticks - (types0[type] || 0)) / wall).toFixed(2)}`);
+  if (process.env.PLONTRIK_BENCH_TYPES) console.log('  ' + byType.join(', '));
   return {main: 100 * (b1 - b0) / wall, renderer: (r1 - r0) / wall, all: (t1 - t0) / wall};
 }
 

@@ -402,7 +402,9 @@ test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; a re
   await page.setViewport({width: 1600, height: 1100});
   await page.goto(base + 'index.html?virtual=' + SEED);
   await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-  const shown = () => page.evaluate(() => {
+  // After the browser's next frame, so a resize has reached the page.
+  const shown = () => page.evaluate(async () => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     const c = document.getElementById('yard').getBoundingClientRect();
     const s = document.getElementById('stage').getBoundingClientRect();
     return {width: c.width, inside: c.left >= s.left && c.top >= s.top && c.right <= s.right &&
@@ -493,6 +495,14 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
       ++asked.frames;
       return raf(f);
     };
+    // The page's sound device, to see whether it is let go.
+    const Audio = window.AudioContext;
+    window.AudioContext = class extends Audio {
+      constructor(...args) {
+        super(...args);
+        window.audioContext = this;
+      }
+    };
     const pad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0], id: 'test pad',
                  index: 0, timestamp: 0,
                  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
@@ -524,9 +534,12 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
   await settle();
   const playing = await over(500);
   assert.ok(playing.frames > 10 && playing.pads > 10, 'in play: ' + JSON.stringify(playing));
+  const audioState = () => page.evaluate(() => window.audioContext.state);
+  assert.strictEqual(await audioState(), 'running', 'in play');
   await page.keyboard.press('KeyP');
   await settle();
   assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'paused');
+  assert.strictEqual(await audioState(), 'suspended', 'paused, the sound device is let go');
   // A controller connected: its buttons come with no event, so the page looks at it.
   await page.evaluate(() => {
     padsConnected.push(testPad);

@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "session/input_router.h"
+
+namespace plontrik {
+
+// A key event as the browser hands it to the page: its keyCode (the Windows key codes the
+// game uses, for the keys the game knows), which way it went and whether Alt was down.
+struct BrowserKey {
+  int key_code = 0;
+  bool down = false;
+  bool repeat = false;
+  bool alt = false;
+};
+
+// Hands a browser key event to the router. Plain C++, so the page's key handling is tested
+// natively with the router it uses.
+void RouteBrowserKey(InputRouter& router, const BrowserKey& key);
+
+// Whether the browser's own action for the key (scrolling the page, its own fullscreen) is to
+// be kept from it: the game and the page's program keys have it.
+bool KeptFromBrowser(const BrowserKey& key);
+
+// The controllers with the browser's standard mapping, as the page reads them at a frame: for
+// each of the first kBrowserPads, bit i is the game's PadButton i (south, east, start, left,
+// right, up, down), bit 7 the Back button; -1 where no such controller is connected.
+constexpr int kBrowserPads = 4;
+using BrowserPads = std::array<int, kBrowserPads>;
+
+// Hands the router what changed since `seen` (the last look; updated): buttons down and up,
+// Back as the pause, and a controller gone as letting go of all it held.
+void RouteBrowserPads(InputRouter& router, BrowserPads& seen, const BrowserPads& now);
+
+}  // namespace plontrik
