@@ -17,6 +17,7 @@
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/game_state.h"
+#include "session/language_option.h"
 #include "session/recording.h"
 #include "session/replay.h"
 #include "session/screen_options.h"
@@ -25,21 +26,23 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: plontrik [--scale N] [--fullscreen | --window] [--fit]\n"
+    "Usage: plontrik [--scale N] [--fullscreen | --window] [--fit] [--language da|en]\n"
     "                [--record FILE [--force]] [--replay FILE]\n"
     "       plontrik --help | --version\n"
     "\n"
     "A keyboard arcade game in one window: catch the computer parts the van throws and\n"
     "let go of each over the box of its kind.\n"
     "\n"
-    "Options (each at most once; the screen options win over the settings file for this run,\n"
-    "and are not saved):\n"
+    "Options (each at most once; the screen and language options win over the settings file\n"
+    "for this run, and are not saved):\n"
     "  --scale N     a window N times 640 x 480, each pixel an N x N block (N from 1 to 8,\n"
     "                at most what the screen holds; auto, or none: the largest that fits)\n"
     "  --fullscreen  start in fullscreen\n"
     "  --window      start in a window\n"
     "  --fit         in fullscreen, fill the screen's height instead of keeping whole-number\n"
     "                pixel blocks\n"
+    "  --language L  the panels' language: da (Danish, the default) or en (English, where Y\n"
+    "                answers the closing panel as J does)\n"
     "  --record FILE write the session into FILE as it goes, as a plontrik-sim script that\n"
     "                plays it again exactly; an existing FILE only with --force, and never the\n"
     "                recording being replayed; if no window opens, FILE stays as it was\n"
@@ -55,7 +58,7 @@ constexpr const char* kHelp =
     "  Enter         take that length\n"
     "  Left / Right  walk (in the yard)\n"
     "  Space         let go of the part Morv holds (in the yard)\n"
-    "  J / N         play again / quit (on the closing panel)\n"
+    "  J / N         play again / quit (on the closing panel; Y as J in English)\n"
     "  P, Pause      pause and resume, at any moment (losing the focus pauses a shift)\n"
     "  Alt+Enter, F11          fullscreen or a window, at any moment\n"
     "  Alt+Plus / Alt+Minus    a larger or smaller window\n"
@@ -147,6 +150,7 @@ struct Session {
 
 int main(int argc, char** argv) {
   plontrik::ScreenOptions options;
+  std::optional<plontrik::Language> language;
   Session session;
   for (int i = 1; i < argc; ++i) {
     std::string error;
@@ -162,6 +166,10 @@ int main(int argc, char** argv) {
     }
     int used =
         plontrik::TakeScreenOption(argv[i], i + 1 < argc ? argv[i + 1] : nullptr, options, error);
+    if (used == 0) {
+      used =
+          plontrik::TakeLanguageOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, language, error);
+    }
     if (used == 0 && (arg == "--record" || arg == "--replay")) {
       auto& file = arg == "--record" ? session.record : session.replay;
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -229,6 +237,7 @@ int main(int argc, char** argv) {
         file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
+    host.UseLanguage(plontrik::LanguageFor(language, settings));
     host.SetPauseOnFocusLoss(settings.Bool("pause_on_focus_loss").value_or(true));
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {

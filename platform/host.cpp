@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "game/run_time_files.h"
+#include "platform/embedded.h"
 #include "platform/gif.h"
 #include "platform/printable.h"
 #include "platform/wav.h"
@@ -29,6 +30,15 @@ std::optional<std::filesystem::path> Host::AppFile(std::string_view game_path) c
     start = end + 1;
   }
   return p;
+}
+
+std::string Host::DesignFile(std::string_view file) const {
+  std::string chosen(file);
+  if (language_ != Language::kEnglish) return chosen;
+  const std::size_t dot = chosen.rfind('.');
+  if (dot == std::string::npos) return chosen;
+  std::string english = chosen.substr(0, dot) + "_en" + chosen.substr(dot);
+  return EmbeddedFile(english + ".raw").empty() ? chosen : english;
 }
 
 PictureRef Host::LoadPicture(std::string_view game_path) {

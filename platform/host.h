@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/language.h"
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
@@ -44,6 +45,14 @@ class Host {
   // once, the same way in every host, and one that cannot be played is named once on stderr.
   std::optional<std::filesystem::path> CueFile(std::string_view game_path);
 
+  // The language of the panels: it is set before the game is made, which takes its design
+  // pictures once.
+  void SetLanguage(Language language) { language_ = language; }
+  Language language() const { return language_; }
+  // The built-in design picture to show for `file` ("startbox.png"): its English drawing
+  // ("startbox_en.png") when the language is English and there is one, else `file` itself.
+  std::string DesignFile(std::string_view file) const;
+
   // Starts a cue under App.Path at once and returns; a new cue cuts off one still playing,
   // a missing file plays nothing.
   virtual void PlayCue(std::string_view game_path) = 0;
@@ -66,6 +75,7 @@ class Host {
   Scheduler scheduler_;
   RandomSource random_;
   bool ended_ = false;
+  Language language_ = Language::kDanish;
   std::map<std::string, PictureRef> pictures_;
   std::map<std::string, std::optional<std::filesystem::path>> cues_;
   std::map<std::string, bool> warned_;

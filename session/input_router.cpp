@@ -14,6 +14,7 @@ constexpr std::int16_t kVkMinus = 189;
 constexpr std::int16_t kVkAdd = 107;
 constexpr std::int16_t kVkSubtract = 109;
 constexpr std::int16_t kVk0 = '0';
+constexpr std::int16_t kVkY = 'Y';
 
 PauseCause CauseOf(InputSource source) {
   return source.kind == InputSource::Kind::kKeyboard ? PauseCause::kKeyboard
@@ -88,7 +89,12 @@ void InputRouter::Key(std::uint32_t place, std::optional<std::int16_t> code, Key
       break;
   }
   if (code) {
-    if (const auto own = own_keys_.find(*code); own != own_keys_.end()) code = CodeOf(own->second);
+    if (const auto own = own_keys_.find(*code); own != own_keys_.end()) {
+      code = CodeOf(own->second);
+    } else if (*code == kVkY && language_ == Language::kEnglish) {
+      // The English panel asks (Y/N): Y is the game's J, and J still answers as well.
+      code = vk::J;
+    }
   }
   Press(at, code, false, PauseCause::kKeyboard);
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/window_client.h"
 #include "session/pause.h"
 
@@ -65,6 +66,9 @@ class InputRouter {
 
   // Gives the game key `code` to `action`; a code already given keeps its first action.
   void SetOwnKeys(Action action, const std::vector<std::int16_t>& codes);
+  // The panels' language: with English ones, Y answers the closing panel as J does. Keys of
+  // the player's own win over it.
+  void SetLanguage(Language language) { language_ = language; }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
 
@@ -120,6 +124,7 @@ class InputRouter {
   PauseKeys pause_keys_;
   PauseCause paused_by_ = PauseCause::kNone;
   bool pause_on_focus_loss_ = true;
+  Language language_ = Language::kDanish;
 };
 
 }  // namespace plontrik

@@ -136,12 +136,15 @@ void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* ti
 
 }  // namespace
 
-void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCause by) {
+void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCause by,
+                      Language language) {
   // The way back is the way the player came: a controller's player may be nowhere near the
   // keyboard.
-  DrawOverlay(
-      frame, text, "PAUSE",
-      by == PauseCause::kController ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte");
+  const bool pad = by == PauseCause::kController;
+  const char* way_back = language == Language::kEnglish
+                             ? (pad ? "Press Back to continue" : "Press P to continue")
+                             : (pad ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte");
+  DrawOverlay(frame, text, "PAUSE", way_back);
 }
 
 void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/window_client.h"
@@ -46,10 +47,10 @@ class PauseKeys {
 };
 
 // Draws the paused look over a composed 640 x 480 window image: the yard dimmed, and "PAUSE"
-// with the way back below it ("Tryk P for at fortsætte", or Back for a controller's pause),
-// centred, in the labels' font.
+// with the way back below it ("Tryk P for at fortsætte", or Back for a controller's pause; in
+// English "Press P to continue"), centred, in the labels' font.
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
-                      PauseCause by = PauseCause::kKeyboard);
+                      PauseCause by = PauseCause::kKeyboard, Language language = Language::kDanish);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
 // and "Tryk Mellemrum for et nyt spil" below it.
 void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);

@@ -181,6 +181,16 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number, std
     line.file = name;
     return line;
   }
+  if (cmd == "language") {
+    const auto language = args == 1 ? ParseLanguage(words[1]) : std::nullopt;
+    if (!language) {
+      error = "language takes da or en";
+      return std::nullopt;
+    }
+    line.kind = Kind::kLanguage;
+    line.language = *language;
+    return line;
+  }
   if (cmd == "until") {
     // until PATH VALUE MAX_MS, where VALUE is everything between PATH and MAX_MS.
     if (args < 3) {

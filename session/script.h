@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "session/limits.h"
 
 namespace plontrik {
@@ -44,7 +45,8 @@ struct ScriptLine {
     kRandom,
     kExpect,
     kDump,
-    kShot
+    kShot,
+    kLanguage
   };
   Kind kind = Kind::kNothing;
   std::int16_t key = 0;
@@ -56,6 +58,8 @@ struct ScriptLine {
   std::string value;
   // shot: the file name.
   std::string file;
+  // language: the panels' language.
+  Language language = Language::kDanish;
 };
 // A line (its number counts for a byte-order mark on line 1): the command, or nothing with
 // `error` saying what is wrong (without the "line N: " in front). Comments (#) and empty lines

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/files.h"
+#include "platform/language.h"
 #include "platform/printable.h"
 #include "session/controller_mapping.h"
 #include "session/key_names.h"
@@ -74,6 +75,12 @@ std::string Scale(std::string_view value, std::string& normal) {
   return CheckWholeNumberIn(value, 1, 8, normal);
 }
 
+std::string CheckLanguage(std::string_view value, std::string& normal) {
+  if (!ParseLanguage(value)) return Quoted(value) + " is neither da (Danish) nor en (English)";
+  normal = std::string(value);
+  return {};
+}
+
 // ---- The known keys ------------------------------------------------------------------------
 
 constexpr SettingKey kKeys[] = {
@@ -87,6 +94,10 @@ constexpr SettingKey kKeys[] = {
      "In fullscreen, fill the screen's height instead of keeping whole-number pixel blocks: yes "
      "or no.",
      YesNo},
+    {"language",
+     "The panels' language: da (Danish) or en (English, where Y answers yes as J does); not "
+     "set: da.",
+     CheckLanguage},
     {"pause_on_focus_loss",
      "Pause a shift when the window loses the focus: yes or no (P or the Pause key resumes).",
      YesNo},

@@ -26,7 +26,7 @@ inline ShotTools ScenarioShotTools() {
 class Scenario {
  public:
   explicit Scenario(std::uint64_t seed = 1, std::filesystem::path app_path = PLONTRIK_BUILD_DIR)
-      : sim_(seed, std::move(app_path), out_, err_, ScenarioShotTools()) {}
+      : sim_(seed, std::move(app_path), out_, err_, Language::kDanish, ScenarioShotTools()) {}
 
   // Runs script lines ("tap Space", "wait 10", ...); a line that fails fails the test.
   void Run(const std::string& script) {

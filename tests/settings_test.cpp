@@ -119,6 +119,9 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
       {"skærm = ja", "unknown key 'skærm'"},
       {"scale = 04", ""},
       {"scale = auto", "scale again (line 20 is used)"},
+      {"language = de", "language: 'de' is neither da (Danish) nor en (English)"},
+      {"language = EN", "language: 'EN' is neither da (Danish) nor en (English)"},
+      {"language = en", ""},
   };
   std::string text;
   std::vector<std::string> expected;
@@ -139,6 +142,7 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
   EXPECT_EQ(s.Int("scale"), 4);
   EXPECT_EQ(s.Bool("fullscreen"), true);
   EXPECT_EQ(s.Get("fit"), std::nullopt);
+  EXPECT_EQ(s.Get("language"), "en");
   EXPECT_FALSE(s.ReadWhole());
   EXPECT_FALSE(s.Changed());
 }

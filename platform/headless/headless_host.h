@@ -35,6 +35,12 @@ class HeadlessHost : public Host, private InputHost {
   InputRouter& router() { return router_; }
   const InputRouter& router() const { return router_; }
   void SetClient(WindowClient* client) { router_.SetClient(client); }
+  // The panels' language, for the design pictures and the answer key alike; before the game
+  // is made.
+  void UseLanguage(Language language) {
+    SetLanguage(language);
+    router_.SetLanguage(language);
+  }
   // The pause as P gives it in the window: no timer ticks while paused, and the game's time
   // goes on from where it stood.
   void TogglePause() { router_.TogglePause(PauseCause::kKeyboard); }

@@ -299,7 +299,7 @@ bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
   const PauseCause paused = router_.PausedBy();
-  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused);
+  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused, language());
   std::vector<ViewRect> rects;
   if (whole || shown_.size() != frame_.size()) {
     whole = true;

@@ -78,6 +78,12 @@ class SdlHost : public Host, private InputHost {
   // Run's loop; before Run it only records the state.
   void TogglePause() { router_.TogglePause(PauseCause::kKeyboard); }
   bool Paused() const { return scheduler().Paused(); }
+  // The panels' language, for the design pictures and the answer key alike; before the game
+  // is made.
+  void UseLanguage(Language language) {
+    SetLanguage(language);
+    router_.SetLanguage(language);
+  }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
   // Back to the size the screen suggests (Alt+0): the largest whole scale that fits it, as

@@ -14,13 +14,14 @@
 
 #include "platform/host.h"
 #include "platform/printable.h"
+#include "session/language_option.h"
 #include "session/script.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    R"(usage: plontrik-sim [--seed N] [--app-path DIR] [SCRIPT]
+    R"(usage: plontrik-sim [--seed N] [--app-path DIR] [--language da|en] [SCRIPT]
 
 Runs Plontrik with no window, on virtual time, one script line at a time, from SCRIPT or
 standard input (no SCRIPT, or -). The same seed and script give the same run, tick for tick.
@@ -29,6 +30,8 @@ options (each at most once):
   --seed N        seed of the random source (default 1)
   --app-path DIR  the folder holding img/ and lyd/ (default: the program's own folder when it
                   holds them, else ../share/plontrik beside it)
+  --language L    the panels' language, da (default) or en; a language line in the script
+                  wins over it
   --help          print this help and exit
   --version       print the version and exit
 
@@ -45,6 +48,8 @@ script lines:
   dump                        print the state as one JSON line
   shot FILE                   write the window as a 640 x 480 PNG; FILE is the rest of the
                               line, spaces included
+  language da|en              the panels' language, before every other line but comments
+                              (later it is bad input)
   wait and until take at most 86400000 ms (24 hours) per line, and a line may be at most
   65536 bytes long. Lines starting with # and empty lines are skipped. plontrik --record
   writes scripts of these lines.
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
   std::string script = "-";
   bool have_script = false;
   bool have_seed = false;
+  std::optional<plontrik::Language> language;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -80,6 +86,13 @@ int main(int argc, char** argv) {
     if (arg == "--version") {
       std::cout << "plontrik-sim " << PLONTRIK_VERSION << std::endl;
       return std::cout ? 0 : 1;
+    }
+    std::string error;
+    if (const int used = plontrik::TakeLanguageOption(arg, i + 1 < argc ? argv[i + 1] : nullptr,
+                                                      language, error)) {
+      if (used < 0) return Usage(error);
+      i += used - 1;
+      continue;
     }
     if (arg == "--seed" || arg == "--app-path") {
       if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
@@ -114,8 +127,8 @@ int main(int argc, char** argv) {
                 << std::strerror(errno) << std::endl;
       return plontrik::Sim::kBadInput;
     }
-    plontrik::Sim sim(seed, app_path ? *app_path : plontrik::ResolveAppPath(), std::cout,
-                      std::cerr);
+    plontrik::Sim sim(seed, app_path ? *app_path : plontrik::ResolveAppPath(), std::cout, std::cerr,
+                      language.value_or(plontrik::Language::kDanish));
     // /dev/stdin leads to whatever standard input is, so a script redirected from a file is
     // guarded as well as one named.
     sim.SetScriptFile(from_stdin ? "/dev/stdin" : script);

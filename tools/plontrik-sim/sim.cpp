@@ -30,14 +30,34 @@ std::optional<T> ParseInt(std::string_view s) {
 }  // namespace
 
 Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err,
-         ShotTools shot)
+         Language language, ShotTools shot)
     : host_(std::move(app_path), seed), shot_(std::move(shot)), out_(out), err_(err) {
   host_.SetWarningSink(
       [this](const std::string& line) { err_ << "plontrik: " << line << std::endl; });
+  host_.UseLanguage(language);
+  MakeGame();
+}
+
+void Sim::MakeGame() {
+  host_.SetClient(nullptr);
+  window_.reset();
+  game_.reset();  // its timers leave the scheduler with it
   game_ = std::make_unique<frmGame>(host_);
   game_->Form_Load();
   window_ = std::make_unique<GameWindow>(*game_);
   host_.SetClient(window_.get());
+}
+
+std::optional<int> Sim::SetLanguage(Language language, int number) {
+  // The game takes its panels when it is made: before anything has happened it is made again
+  // in the new language, which is the same as starting in it. Later, the pictures would change
+  // under a run that a replay in the window could not follow.
+  if (started_) return Bad(number, "language comes before every line that acts");
+  if (language != host_.language()) {
+    host_.UseLanguage(language);
+    MakeGame();
+  }
+  return std::nullopt;
 }
 
 Sim::~Sim() = default;
@@ -61,8 +81,11 @@ std::optional<int> Sim::RunLine(std::string_view text, int number) {
   const std::optional<ScriptLine> line = ParseScriptLine(text, number, error);
   if (!line) return Bad(number, error);
   using Kind = ScriptLine::Kind;
+  if (line->kind == Kind::kLanguage) return SetLanguage(line->language, number);
+  if (line->kind != Kind::kNothing) started_ = true;
   switch (line->kind) {
     case Kind::kNothing:
+    case Kind::kLanguage:
       return std::nullopt;
     case Kind::kDown:
     case Kind::kUp:
@@ -131,7 +154,7 @@ std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
   // Paused, the picture is what the window shows then.
-  if (host_.Paused()) DrawPauseOverlay(image, *text_, host_.router().PausedBy());
+  if (host_.Paused()) DrawPauseOverlay(image, *text_, host_.router().PausedBy(), host_.language());
   if (std::string why; !shot_.write(file, image, &why)) {
     return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }

@@ -38,7 +38,7 @@ ShotTools LabelTextAndPng();
 class Sim {
  public:
   Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, std::ostream& err,
-      ShotTools shot = LabelTextAndPng());
+      Language language = Language::kDanish, ShotTools shot = LabelTextAndPng());
   ~Sim();
 
   // Exit codes: the run went to its end; a check failed or output was lost; bad input.
@@ -71,6 +71,9 @@ class Sim {
   std::optional<int> Dump(int number);
   std::optional<int> Shot(const ScriptLine& line, int number);
 
+  std::optional<int> SetLanguage(Language language, int number);
+  void MakeGame();
+
   int Bad(int number, const std::string& what);
   int Lost(int number, const std::string& what);
 
@@ -83,6 +86,8 @@ class Sim {
   std::ostream& out_;
   std::ostream& err_;
   std::optional<std::filesystem::path> script_file_;
+  // A line other than a comment or `language` has run: the language is the run's for good.
+  bool started_ = false;
 };
 
 }  // namespace plontrik

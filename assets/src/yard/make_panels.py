@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the four message panels (470 x 270) shown over the yard.
+"""Draws the four message panels (470 x 270) shown over the yard, in Danish and in English.
 
 Usage: make_panels.py <fonts dir> <design dir>
 The board pattern comes from a seeded generator and is the same on all four
@@ -337,7 +337,7 @@ def mid_y(f, s="H"):
 def heading(img, s):
     f = font(LS, 34)
     b = f.getbbox("H", anchor="ls")
-    text(img, (L, HEAD_Y - b[1]), s, f, INK)
+    return text(img, (L, HEAD_Y - b[1]), s, f, INK)
 
 
 BODY = 21
@@ -350,7 +350,7 @@ def body(img, x, cy, s, fill=INK):
 
 def prompt_bottom_right(img, s):
     f = font(DV, BODY)
-    text(img, (PW - L, 228), s, f, BLUE, anchor="rs")
+    return text(img, (PW - L, 228), s, f, BLUE, anchor="rs")
 
 
 def save(img, name):
@@ -384,45 +384,99 @@ def main():
     gl.paste(band.resize((PW, hgt)).point(lambda v: max(0, 90 - v)), (0, top))
     gloss = ImageChops.multiply(gloss, gl)
     p = Image.composite(Image.new("RGB", (PW, PH), (255, 190, 170)), p, gloss)
+    for words in (DANISH, ENGLISH):
+        draw_panels(panel, p, words)
+
+
+def fits(bb):
+    """The words keep the panel's margins: L on either side."""
+    assert L - 2 <= bb[0] and bb[2] <= PW - L + 2, bb
+    return bb
+
+
+def draw_panels(panel, title_panel, w):
+    """The four panels in one language; `title_panel` is the title without its prompt."""
+    sfx = w["suffix"]
+    cx = PW / 2
+    p = title_panel.copy()
     fp = font(DV, BODY + 1)
-    text(p, (cx, 205), "TRYK MELLEMRUM", fp, BLUE, anchor="ms")
-    save(p, "startbox.png")
+    fits(text(p, (cx, 205), w["press_space"], fp, BLUE, anchor="ms"))
+    save(p, "startbox" + sfx + ".png")
 
     # -- shift length
     p = panel.copy()
-    heading(p, "Inden du begynder:")
-    body(p, L, LINE2_Y, "Hvor lang tid vil du spille?")
+    fits(heading(p, w["before"]))
+    fits(body(p, L, LINE2_Y, w["how_long"]))
     right, cy = arrow_cluster(p, L, KEYS_Y + 6, {"up", "down"})
-    body(p, right + 10, cy, ": Mere/Mindre tid", RED)
-    prompt_bottom_right(p, "TRYK ENTER")
-    save(p, "startbox2.png")
+    fits(body(p, right + 10, cy, w["more_less"], RED))
+    fits(prompt_bottom_right(p, w["press_enter"]))
+    save(p, "startbox2" + sfx + ".png")
 
     # -- controls
     p = panel.copy()
-    heading(p, "I spillet:")
-    body(p, L, LINE2_Y, "Sådan styrer du Morv:")
+    fits(heading(p, w["in_game"]))
+    fits(body(p, L, LINE2_Y, w["how_move"]))
     right, cy = arrow_cluster(p, L, KEYS_Y, {"left", "right"})
-    body(p, right + 10, cy, ": Venstre/Højre")
+    fits(body(p, right + 10, cy, w["left_right"]))
     sy = KEYS_Y + 2 * KH + KG + 8
-    draw_key(p, L, sy, 3 * KW + 2 * KG + 40, KH, True, label="MELLEMRUM")
-    body(p, L + 3 * KW + 2 * KG + 40 + 10, sy + KH / 2, ": Smid hardware")
-    prompt_bottom_right(p, "TRYK MELLEMRUM")
-    save(p, "startbox3.png")
+    draw_key(p, L, sy, 3 * KW + 2 * KG + 40, KH, True, label=w["space_key"])
+    fits(body(p, L + 3 * KW + 2 * KG + 40 + 10, sy + KH / 2, w["drop"]))
+    fits(prompt_bottom_right(p, w["press_space"]))
+    save(p, "startbox3" + sfx + ".png")
 
     # -- closing
     p = panel.copy()
-    heading(p, "Tillykke...")
-    bb = body(p, L, LINE2_Y, "Du tjente i alt:")
+    fits(heading(p, w["congrats"]))
+    bb = body(p, L, LINE2_Y, w["earned"])
     assert bb[2] < SUM_GAP[0], bb
-    bb = body(p, SUM_GAP[2] + 8, LINE2_Y, "kroner")
+    bb = fits(body(p, SUM_GAP[2] + 8, LINE2_Y, "kroner"))
     assert bb[0] > SUM_GAP[2], bb
     f = font(LS, 34)
     hb = f.getbbox("H", anchor="ls")
-    text(p, (L, 142 - (hb[1] + hb[3]) / 2), "GODT KLARET!", f, RED)
-    lead = "Vil du prøve igen? "
+    fits(text(p, (L, 142 - (hb[1] + hb[3]) / 2), w["well_done"], f, RED))
+    lead = w["again"]
     body(p, L, 190, lead)
-    body(p, L + font(DV, BODY).getlength(lead), 190, "(J/N)", BLUE)
-    save(p, "afslutbox.png")
+    fits(body(p, L + font(DV, BODY).getlength(lead), 190, w["keys"], BLUE))
+    save(p, "afslutbox" + sfx + ".png")
 
+
+# The words of each set. The Danish panels are the game's own; the English ones stand in the
+# same places, and their files are named with _en.
+DANISH = {
+    "suffix": "",
+    "press_space": "TRYK MELLEMRUM",
+    "before": "Inden du begynder:",
+    "how_long": "Hvor lang tid vil du spille?",
+    "more_less": ": Mere/Mindre tid",
+    "press_enter": "TRYK ENTER",
+    "in_game": "I spillet:",
+    "how_move": "Sådan styrer du Morv:",
+    "left_right": ": Venstre/Højre",
+    "space_key": "MELLEMRUM",
+    "drop": ": Smid hardware",
+    "congrats": "Tillykke...",
+    "earned": "Du tjente i alt:",
+    "well_done": "GODT KLARET!",
+    "again": "Vil du prøve igen? ",
+    "keys": "(J/N)",
+}
+ENGLISH = {
+    "suffix": "_en",
+    "press_space": "PRESS SPACE",
+    "before": "Before you start:",
+    "how_long": "How long do you want to play?",
+    "more_less": ": More/Less time",
+    "press_enter": "PRESS ENTER",
+    "in_game": "In the game:",
+    "how_move": "How to move Morv:",
+    "left_right": ": Left/Right",
+    "space_key": "SPACE",
+    "drop": ": Drop the hardware",
+    "congrats": "Congratulations...",
+    "earned": "You earned in all:",
+    "well_done": "WELL DONE!",
+    "again": "Try again? ",
+    "keys": "(Y/N)",
+}
 
 main()
