@@ -238,7 +238,6 @@ int main(int argc, char** argv) {
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
     host.UseLanguage(plontrik::LanguageFor(language, settings));
-    host.SetPauseOnFocusLoss(settings.Bool("pause_on_focus_loss").value_or(true));
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/web/web_host.h"
+#include "session/player_settings.h"
+#include "session/settings.h"
 
 namespace {
 
@@ -20,8 +23,20 @@ std::unique_ptr<plontrik::WebHost> host;
 std::unique_ptr<plontrik::frmGame> game;
 std::unique_ptr<plontrik::GameWindow> window;
 bool virtual_time = false;
-bool pause_on_focus_loss = true;
 std::uint64_t seed = 0;
+// The player's settings: the text the page keeps, read and written as the window's settings
+// file is, so the page and the window take the same keys and the same values.
+plontrik::Settings settings;
+
+// Hands the page the settings' text to store, the scale it sizes the canvas by (0: the largest
+// that fits) and whether the pause-on-focus-loss box is ticked.
+EM_JS(void, plontrik_settings_to_page, (const char* text, int scale, int pause),
+      { Module.plontrikSettings(UTF8ToString(text), scale, pause); });
+void HandSettingsToPage() {
+  const std::string text = settings.Format();
+  plontrik_settings_to_page(text.c_str(), settings.Int("scale").value_or(0),
+                            settings.Bool("pause_on_focus_loss").value_or(true) ? 1 : 0);
+}
 
 // A game from its title panel, in a host of its own.
 void StartGame() {
@@ -29,7 +44,7 @@ void StartGame() {
   game.reset();
   host.reset();
   host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
-  host->SetPauseOnFocusLoss(pause_on_focus_loss);
+  plontrik::UseInputSettings(host->router(), settings);
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);
@@ -61,10 +76,17 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
              : 0;
 }
 #endif
-// The page's setting, changed by the player while the game runs.
+// The player's changes on the page, while the game runs: the pause-on-focus-loss box, and the
+// scale (Alt+Plus, Alt+Minus; 0 after Alt+0, the largest that fits), as the page worked it out
+// from the room it has. Each goes back to the page as the text to store.
 EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
-  pause_on_focus_loss = on != 0;
-  if (host) host->SetPauseOnFocusLoss(pause_on_focus_loss);
+  settings.Set("pause_on_focus_loss", on != 0 ? "yes" : "no");
+  if (host) plontrik::UseInputSettings(host->router(), settings);
+  HandSettingsToPage();
+}
+EMSCRIPTEN_KEEPALIVE void plontrik_set_scale(int scale) {
+  settings.Set("scale", scale > 0 ? std::to_string(scale) : std::string("auto"));
+  HandSettingsToPage();
 }
 // A new game after N, from the page: the page's keys and clock as before, a new seed on real
 // time, the same on virtual time (the tests' game is the simulator's again).
@@ -82,13 +104,13 @@ EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
 }
 
 int main(int argc, char** argv) {
-  // From the page: --no-pause-on-focus-loss; on the tests' page, --virtual SEED (their clock
-  // and seed).
+  // From the page: --settings TEXT (what it stored, perhaps nothing); on the tests' page,
+  // --virtual SEED (their clock and seed).
   seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--no-pause-on-focus-loss") {
-      pause_on_focus_loss = false;
+    if (arg == "--settings" && i + 1 < argc) {
+      settings = plontrik::Settings::Parse(argv[++i], "plontrik.settings", plontrik::WarnOnStderr);
 #ifdef PLONTRIK_WEB_TEST_HOOKS
     } else if (arg == "--virtual" && i + 1 < argc) {
       const std::string_view s = argv[++i];
@@ -103,6 +125,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  HandSettingsToPage();
   try {
     StartGame();
   } catch (const std::exception& e) {

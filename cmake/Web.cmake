@@ -14,6 +14,10 @@ endif()
 add_library(plontrik_web_game STATIC ${plontrik_game_sources}
   session/pause.cpp
   session/input_router.cpp
+  session/key_names.cpp
+  session/controller_mapping.cpp
+  session/settings.cpp
+  session/player_settings.cpp
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )
@@ -29,7 +33,8 @@ set_target_properties(plontrik PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUF
 include(CMakeDependentOption)
 cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
-set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_restart)
+set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
+  _plontrik_restart)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
   list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now

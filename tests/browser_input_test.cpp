@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "session/player_settings.h"
+#include "session/settings.h"
 
 namespace plontrik {
 namespace {
@@ -130,6 +132,38 @@ TEST_F(BrowserInput, AHeldKeyIsLetGoWithoutAPressWhenThePageLosesTheKeyboard) {
   Event(vk::Left, true, true);
   Event(vk::Left, false);
   EXPECT_EQ(Take(), (Log{"down 37", "release 37", "paused"}));
+}
+
+// The settings' text the page stores, read as the window reads its file and handed to the
+// router the page's keys go through: the player's own keys stand for the game's, and
+// pause_on_focus_loss says whether losing the keyboard pauses.
+TEST_F(BrowserInput, TheStoredSettingsGiveThePageTheOwnKeysAndThePauseOnFocusLoss) {
+  const std::string left = std::to_string(vk::Left);
+  const std::string space = std::to_string(vk::Space);
+  const struct {
+    const char* text;
+    int key;
+    Log then;  // the key pressed and let go, then the keyboard lost
+  } cases[] = {
+      {"", 'A', {"down 65", "up 65", "paused"}},
+      {"left = A\n", 'A', {"down " + left, "up " + left, "paused"}},
+      {"left = a, Keypad 4\n", 100, {"down " + left, "up " + left, "paused"}},
+      {"drop = S\npause_on_focus_loss = no\n", 'S', {"down " + space, "up " + space}},
+      // A line the game cannot use is left out, the rest used.
+      {"left = Space\nright = A\npause_on_focus_loss = maybe\n",
+       'A',
+       {"down " + std::to_string(vk::Right), "up " + std::to_string(vk::Right), "paused"}},
+  };
+  for (const auto& c : cases) {
+    InputRouter fresh{*this};
+    fresh.SetClient(&client);
+    UseInputSettings(fresh,
+                     Settings::Parse(c.text, "plontrik.settings", [](const std::string&) {}));
+    RouteBrowserKey(fresh, {c.key, true});
+    RouteBrowserKey(fresh, {c.key, false});
+    fresh.FocusLost();
+    EXPECT_EQ(Take(), c.then) << c.text;
+  }
 }
 
 TEST_F(BrowserInput, ControllersAsThePageReadsThemAtEachFrame) {

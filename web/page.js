@@ -3,7 +3,8 @@
 // beside the page while the game's module loads, has the browser decode the item pictures,
 // unpack the design pictures and load the label font, and starts the game only when all of it
 // is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
-// scale, the sounds and the page's two settings, kept in localStorage and nowhere else.
+// scale, the sounds, and the store of the settings' text (localStorage), which the game reads
+// and writes back as the window does its settings file.
 //
 // The tests open the page as index.html?virtual=SEED: the game then runs on virtual time with
 // that seed and moves only when window.plontrikTest says so. The normal page never makes it.
@@ -239,38 +240,42 @@ var Module = (() => {
     }};
   })();
 
-  // ---- Settings: the page's scale (0: the largest that fits) and pausing on focus loss.
-  const settings = {scale: 0, pauseOnFocusLoss: true};
-  try {
-    const scale = Number(localStorage.getItem('plontrik.scale'));
-    if (Number.isInteger(scale) && scale >= 1 && scale <= 8) settings.scale = scale;
-    const pause = localStorage.getItem('plontrik.pauseOnFocusLoss');
-    if (pause === 'yes' || pause === 'no') settings.pauseOnFocusLoss = pause === 'yes';
-  } catch (e) {
-    // Storage switched off: the page plays with its own choices and remembers nothing.
-  }
+  // ---- Settings: one text in localStorage, `key = value` lines as the window's settings file
+  // has them. The game reads it with the window's code (the player's own keys, pausing on
+  // focus loss, the scale) and hands it back to store whenever the player changes something;
+  // lines it does not know stay as they are. The page sizes the canvas by the game's scale
+  // (0: the largest that fits).
+  const settings = {scale: 0, given: false};
+  const load = (key) => {
+    try {
+      return localStorage.getItem(key);
+    } catch (e) {
+      return null;  // storage switched off: the game plays with its own choices
+    }
+  };
   const save = (key, value) => {
     try {
       localStorage.setItem(key, value);
     } catch (e) {
-      // As above.
+      // As above: nothing is remembered.
     }
   };
-  const forget = (key) => {
-    try {
-      localStorage.removeItem(key);
-    } catch (e) {
-      // As above.
-    }
-  };
+  let settingsText = load('plontrik.settings');
+  if (settingsText === null) {
+    // The page once kept two keys of its own: a returning player keeps what they chose.
+    settingsText = '';
+    const scale = load('plontrik.scale');
+    if (/^[1-8]$/.test(scale || '')) settingsText += 'scale = ' + scale + '\n';
+    const pause = load('plontrik.pauseOnFocusLoss');
+    if (pause === 'yes' || pause === 'no') settingsText += 'pause_on_focus_loss = ' + pause + '\n';
+  }
 
   const pauseBox = document.getElementById('pause-on-blur');
-  pauseBox.checked = settings.pauseOnFocusLoss;
   pauseBox.addEventListener('change', () => {
-    settings.pauseOnFocusLoss = pauseBox.checked;
-    save('plontrik.pauseOnFocusLoss', pauseBox.checked ? 'yes' : 'no');
-    if (module._plontrik_set_pause_on_focus_loss) {
+    if (settings.given) {
       module._plontrik_set_pause_on_focus_loss(pauseBox.checked ? 1 : 0);
+    } else {
+      pauseBox.checked = !pauseBox.checked;  // the game has not read the settings yet
     }
     canvas.focus();
   });
@@ -336,7 +341,7 @@ var Module = (() => {
       return {};
     },
     arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
-                ...(settings.pauseOnFocusLoss ? [] : ['--no-pause-on-focus-loss'])],
+                '--settings', settingsText],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     preRun: [() => {
@@ -436,13 +441,27 @@ var Module = (() => {
       }
       if (document.fullscreenElement) return;  // the screen sets the size there
       if (what === 4) {
-        settings.scale = 0;
-        forget('plontrik.scale');
+        module._plontrik_set_scale(0);
       } else {
         const most = Math.max(1, Math.floor(fitting()));
         const now = settings.scale > 0 ? Math.min(settings.scale, most) : most;
-        settings.scale = Math.min(most, Math.max(1, now + (what === 2 ? 1 : -1)));
-        save('plontrik.scale', String(settings.scale));
+        module._plontrik_set_scale(Math.min(most, Math.max(1, now + (what === 2 ? 1 : -1))));
+      }
+    },
+    // The settings as the game has them, at its start and after each change: the text to store,
+    // the scale and the pause-on-focus-loss box.
+    plontrikSettings: (text, scale, pause) => {
+      save('plontrik.settings', text);
+      settings.scale = scale;
+      pauseBox.checked = pause !== 0;
+      if (!settings.given) {
+        settings.given = true;
+        // A scale remembered from a larger screen or window is cut down to what fits this one.
+        const most = Math.max(1, Math.floor(fitting()));
+        if (scale > most) {
+          module._plontrik_set_scale(most);
+          return;
+        }
       }
       layout();
     },
@@ -485,12 +504,6 @@ var Module = (() => {
     held: (code) => module._plontrik_test_held(code) === 1,
   };
   window.plontrikFirstFrame = () => firstFrame;
-  // A scale remembered from a larger screen or window is cut down to what fits this one.
-  const most = Math.max(1, Math.floor(fitting()));
-  if (settings.scale > most) {
-    settings.scale = most;
-    save('plontrik.scale', String(most));
-  }
   layout();
   return module;
 })();

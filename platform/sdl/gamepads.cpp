@@ -2,7 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/sdl/keymap.h"
-#include "session/key_names.h"
+#include "session/player_settings.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -36,12 +36,6 @@ std::optional<PadButton> ButtonOf(int button) {
   }
 }
 
-constexpr std::pair<std::string_view, Action> kActionKeys[] = {
-    {"left", Action::kLeft}, {"right", Action::kRight}, {"drop", Action::kDrop},
-    {"up", Action::kUp},     {"down", Action::kDown},   {"yes", Action::kYes},
-    {"no", Action::kNo},
-};
-
 // A key by its place, so that the release finds its press whatever the layout or NumLock did
 // meanwhile; a key SDL knows no place for, by its symbol.
 std::uint32_t KeyPlace(const SDL_Keysym& key) {
@@ -52,13 +46,7 @@ std::uint32_t KeyPlace(const SDL_Keysym& key) {
 }  // namespace
 
 void Controls::UseSettings(const Settings& settings) {
-  for (const auto& [name, action] : kActionKeys) {
-    const std::optional<std::string> value = settings.Get(name);
-    if (!value) continue;
-    std::vector<std::int16_t> codes;
-    if (!KeyCodesFromNames(*value, codes).empty()) continue;  // the settings checked it already
-    router_.SetOwnKeys(action, codes);
-  }
+  UseInputSettings(router_, settings);
   for (const std::string_view name : kControllerMappingKeys) {
     if (const std::optional<std::string> value = settings.Get(name)) mappings_.push_back(*value);
   }

@@ -31,7 +31,7 @@ class Controls {
   Controls(const Controls&) = delete;
   Controls& operator=(const Controls&) = delete;
 
-  // The player's own keys (left, right, drop, up, down, yes, no) go to the router; the
+  // The player's own keys and pausing on focus loss go to the router (UseInputSettings); the
   // controller mappings (controller_mapping and its numbered fellows) are kept for Start.
   void UseSettings(const Settings& settings);
 

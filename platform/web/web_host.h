@@ -40,8 +40,9 @@ class WebHost : public Host, public InputHost {
   // Virtual time: runs every tick due in the next `ms`, then shows the frame.
   void Advance(std::int64_t ms);
 
-  // Whether losing the keyboard pauses a shift (the page's setting; on unless it says no).
-  void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
+  // The router the page's keys go through: the settings give it the player's own keys and
+  // whether losing the keyboard pauses a shift (UseInputSettings).
+  InputRouter& router() { return router_; }
   bool Paused() const { return router_.Paused(); }
 
   // Frames that reached the canvas.

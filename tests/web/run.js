@@ -394,23 +394,33 @@ test('a slow load shows how far it has come before the first frame', async () =>
   await page.close();
 });
 
-test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; a remembered scale ' +
-     'too large for the page is cut down', async () => {
+// The settings' text the page keeps, and the value of one key in it (null when it has no line).
+const storedSettings = (page) => page.evaluate(() => localStorage.getItem('plontrik.settings'));
+const storedValue = (text, key) =>
+  (new RegExp('^' + key + ' = (.*)$', 'm').exec(text || '') || [null, null])[1];
+
+test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; the scale is stored ' +
+     'in the settings\' text, read back on reload, and a remembered one too large is cut down',
+     async () => {
   await start();
   const page = await browser.newPage();
   // Room for twice the yard (the bar below takes some 30 pixels of the height).
   await page.setViewport({width: 1600, height: 1100});
   await page.goto(base + 'index.html?virtual=' + SEED);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
   await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
   // After the browser's next frame, so a resize has reached the page.
-  const shown = () => page.evaluate(async () => {
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    const c = document.getElementById('yard').getBoundingClientRect();
-    const s = document.getElementById('stage').getBoundingClientRect();
-    return {width: c.width, inside: c.left >= s.left && c.top >= s.top && c.right <= s.right &&
-                                    c.bottom <= s.bottom,
-            stored: localStorage.getItem('plontrik.scale')};
-  });
+  const shown = async () => {
+    const seen = await page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      const c = document.getElementById('yard').getBoundingClientRect();
+      const s = document.getElementById('stage').getBoundingClientRect();
+      return {width: c.width, inside: c.left >= s.left && c.top >= s.top && c.right <= s.right &&
+                                      c.bottom <= s.bottom};
+    });
+    return {...seen, stored: storedValue(await storedSettings(page), 'scale')};
+  };
   const alt = async (key) => {
     await page.keyboard.down('Alt');
     await page.keyboard.press(key);
@@ -421,19 +431,67 @@ test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; a re
                                        [['Minus'], 640, '1'],
                                        [['Minus'], 640, '1'],
                                        [['Equal'], 1280, '2'],
-                                       [['Minus', 'Digit0'], 1280, null]]) {
+                                       [['Minus', 'Digit0'], 1280, 'auto']]) {
     for (const key of keys) await alt(key);
     assert.deepStrictEqual(await shown(), {width, inside: true, stored}, keys.join('+'));
   }
   assert.ok(!(await page.evaluate(() => plontrikTest.held(48))), 'Alt+0 is the page\'s alone');
   // A smaller page afterwards: the automatic size follows it.
   await page.setViewport({width: 1280, height: 800});
-  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: null});
+  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: 'auto'});
+  // A stored scale is the game's on reload; lines the game does not know stay in the text.
+  await page.setViewport({width: 1600, height: 1100});
+  await page.evaluate(() => localStorage.setItem('plontrik.settings',
+                                                 '# mine\nscale = 2\nfrom_a_newer_game = 1\n'));
+  await page.reload();
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  assert.deepStrictEqual(await shown(), {width: 1280, inside: true, stored: '2'});
+  await alt('Minus');
+  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: '1'});
+  assert.strictEqual(await storedSettings(page), '# mine\nscale = 1\nfrom_a_newer_game = 1\n');
   // A scale remembered from a larger screen.
-  await page.evaluate(() => localStorage.setItem('plontrik.scale', '5'));
+  await page.setViewport({width: 1280, height: 800});
+  await page.evaluate(() => localStorage.setItem('plontrik.settings', 'scale = 5\n'));
   await page.reload();
   await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
   assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: '1'});
+  // The page's two keys of before, read once when there is no settings' text.
+  await page.setViewport({width: 1600, height: 1100});
+  await page.evaluate(() => {
+    localStorage.removeItem('plontrik.settings');
+    localStorage.setItem('plontrik.scale', '1');
+    localStorage.setItem('plontrik.pauseOnFocusLoss', 'no');
+  });
+  await page.reload();
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  assert.deepStrictEqual(await shown(), {width: 640, inside: true, stored: '1'});
+  assert.strictEqual(storedValue(await storedSettings(page), 'pause_on_focus_loss'), 'no');
+  assert.strictEqual(await page.evaluate(() => document.getElementById('pause-on-blur').checked),
+                     false);
+  // The box's change is stored as the game writes it.
+  await page.click('#pause-on-blur');
+  assert.strictEqual(storedValue(await storedSettings(page), 'pause_on_focus_loss'), 'yes');
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test('the player\'s own keys from the stored settings work on the page', async () => {
+  await start();
+  const page = await browser.newPage();
+  await page.goto(base + 'index.html?virtual=' + SEED);
+  const held = (code) => page.evaluate((c) => plontrikTest.held(c), code);
+  for (const [text, left] of [['', false], ['left = A\n', true], ['left = d, A\n', true]]) {
+    await page.evaluate((t) => localStorage.setItem('plontrik.settings', t), text);
+    await page.reload();
+    await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+    await page.keyboard.down('KeyA');
+    await page.evaluate(() => plontrikTest.advance(20));
+    assert.strictEqual(await held(37), left, `A holds Left with '${text}'`);
+    await page.keyboard.up('KeyA');
+    await page.evaluate(() => plontrikTest.advance(20));
+    assert.strictEqual(await held(37), false, `A let go with '${text}'`);
+  }
+  await page.evaluate(() => localStorage.clear());
   await page.close();
 });
 
