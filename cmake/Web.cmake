@@ -62,6 +62,8 @@ ExternalProject_Add(plontrik_web_tools
     "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif")
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
+# The page speaks Danish only so far: the English panels would only make its download larger.
+list(FILTER design_pictures EXCLUDE REGEX "_en[.]png$")
 find_program(PLONTRIK_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
   COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${CMAKE_BINARY_DIR}/design.pack"
@@ -123,7 +125,10 @@ if(PLONTRIK_TESTS)
       VERBATIM)
     list(APPEND test_files "${rgba}")
   endforeach()
-  add_custom_target(plontrik_web_test_files DEPENDS ${test_files} "${site}/design.bin")
+  # design.bin through its target: two targets naming the file would each run its command, at
+  # the same time in a parallel build, and one would take the other's half-made file.
+  add_custom_target(plontrik_web_test_files DEPENDS ${test_files})
+  add_dependencies(plontrik_web_test_files plontrik_site)
 
   add_executable(plontrik_web_rules
     tests/anger_test.cpp
