@@ -24,7 +24,7 @@ using Kind = ScriptLine::Kind;
 bool Same(const ScriptLine& a, const ScriptLine& b) {
   return a.kind == b.kind && a.key == b.key && a.ms == b.ms &&
          std::bit_cast<std::uint32_t>(a.random) == std::bit_cast<std::uint32_t>(b.random) &&
-         a.path == b.path && a.value == b.value && a.file == b.file;
+         a.path == b.path && a.value == b.value && a.file == b.file && a.language == b.language;
 }
 
 bool Same(const std::optional<ScriptLine>& a, const std::string& a_error,
@@ -58,6 +58,8 @@ std::optional<std::string> Written(const ScriptLine& line) {
       return "dump";
     case Kind::kShot:
       return "shot " + line.file;
+    case Kind::kLanguage:
+      return "language " + std::string(plontrik::LanguageCode(line.language));
   }
   return std::nullopt;
 }
