@@ -11,13 +11,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_link_options(-g0)
 endif()
 
-add_library(plontrik_web_game STATIC ${plontrik_game_sources}
-  session/pause.cpp
-  session/input_router.cpp
-  session/key_names.cpp
-  session/controller_mapping.cpp
-  session/settings.cpp
-  session/player_settings.cpp
+add_library(plontrik_web_game STATIC ${plontrik_game_sources} ${plontrik_input_sources}
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
 )

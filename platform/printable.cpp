@@ -1,5 +1,7 @@
 #include "platform/printable.h"
 
+#include <algorithm>
+
 namespace plontrik {
 
 namespace {
@@ -67,6 +69,13 @@ std::string QuotedPrintable(std::string_view text, std::size_t max_chars) {
   q += Printable(text, max_chars);
   q += "'";
   return q;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  // std::equal rather than its ranges form, which the web build's library lacks.
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace plontrik

@@ -13,4 +13,8 @@ std::string Printable(std::string_view text, std::size_t max_chars = 200);
 // The same in single quotes, for messages that name what they refuse ('Bogus' is not ...).
 std::string QuotedPrintable(std::string_view text, std::size_t max_chars);
 
+// Whether two words are the same but for the case of ASCII letters: names in settings and
+// scripts are matched so.
+bool SameLetters(std::string_view a, std::string_view b);
+
 }  // namespace plontrik

@@ -38,15 +38,6 @@ constexpr std::string_view kBindingNames[] = {
     "righttrigger",
 };
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsHex(std::string_view s) {
   return s.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }

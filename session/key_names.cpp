@@ -39,13 +39,6 @@ constexpr KeyName kNames[] = {
     {"\\", 220},        {"]", 221},          {"'", 222},
 };
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  // std::equal rather than its ranges form, which the web build's library lacks.
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 const KeyName* Find(std::string_view name) {
   for (const KeyName& key : kNames) {
     if (SameLetters(key.name, name)) return &key;

@@ -40,15 +40,6 @@ std::string CheckWholeNumberIn(std::string_view value, int lo, int hi, std::stri
   return {};
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // yes/no, and the words other programs' settings files use for the same.
 std::string YesNo(std::string_view value, std::string& normal) {
   for (const char* yes : {"yes", "true", "on", "1"}) {
