@@ -326,6 +326,26 @@ var Module = (() => {
   const buffers = new Map();
   const soundBytes = new Map();
 
+  // ---- Keys pressed before the game takes them (it installs its listeners as it shows its
+  // first frame), given to it in order once it runs: a player who presses Space the moment
+  // the title shows has it taken.
+  const earlyKeys = [];
+  const keepEarly = (e) => {
+    if (firstFrame === null && !progress.failed) earlyKeys.push(e);
+  };
+  addEventListener('keydown', keepEarly);
+  addEventListener('keyup', keepEarly);
+  const giveEarlyKeys = () => {
+    removeEventListener('keydown', keepEarly);
+    removeEventListener('keyup', keepEarly);
+    for (const e of earlyKeys.splice(0)) {
+      dispatchEvent(new KeyboardEvent(e.type, {
+        key: e.key, code: e.code, keyCode: e.keyCode, which: e.which, location: e.location,
+        repeat: e.repeat, altKey: e.altKey, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey,
+        metaKey: e.metaKey, bubbles: true, cancelable: true}));
+    }
+  };
+
   // ---- The frames: only the changed rectangles, from the module's memory.
   const ctx = canvas.getContext('2d', {alpha: false});
   let image = null;
@@ -389,6 +409,9 @@ var Module = (() => {
         status.textContent = '';  // the load's words
         layout();
         canvas.focus();
+        // After the game's start, which is still on its way through this frame.
+        setTimeout(giveEarlyKeys);
+        keepOffline();
       }
     },
     plontrikStartAudio: () => {
@@ -503,6 +526,25 @@ var Module = (() => {
     ended: () => module._plontrik_test_ended() === 1,
     held: (code) => module._plontrik_test_held(code) === 1,
   };
+  // ---- The page kept on the device (web/sw.js), from the first frame on: by then every file
+  // is in, so a new version's worker may take over without this page asking it for anything
+  // more, and the next visit is the new version, whole.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;  // not a secure origin
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const takeOver = () => {
+        if (reg.waiting) reg.waiting.postMessage('take over');
+      };
+      takeOver();
+      reg.addEventListener('updatefound', () => {
+        const worker = reg.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver();
+        });
+      });
+    }, (e) => console.warn('plontrik: cannot keep the page for offline play: ' + e.message));
+  }
+
   window.plontrikFirstFrame = () => firstFrame;
   layout();
   return module;
