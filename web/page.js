@@ -20,6 +20,11 @@ var Module = (() => {
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
 
+  // The game's first frame as the page's worker kept it on the last visit (below), asked for
+  // before anything else.
+  const keptFrame = navigator.serviceWorker && navigator.serviceWorker.controller ?
+      fetch('first-frame.png').catch(() => null) : Promise.resolve(null);
+
   // ---- Fetching and decoding, started before anything else the page does (the settings, the
   // layout), beside the module's own download. Every answer is counted as it comes, for the
   // panel a slow load shows (the sizes the server gives; the page's script is not among them).
@@ -213,7 +218,10 @@ var Module = (() => {
     let asked = false;
     const draw = () => {
       asked = false;
-      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      if (firstFrame !== null || (!shown && !progress.failed) ||
+          (firstPicture !== null && !progress.failed)) {
+        return;
+      }
       // A server that gives no sizes leaves the share unknown: then the bytes so far.
       const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
       const all = progress.done;
@@ -350,6 +358,37 @@ var Module = (() => {
   const ctx = canvas.getContext('2d', {alpha: false});
   let image = null;
   let firstFrame = null;
+  // When the first picture showed: the game's first frame as it drew it on the last visit, or
+  // the game's own.
+  let firstPicture = null;
+
+  // ---- On a visit after the first, the page's worker has the game's first frame as it drew it
+  // then, for these settings: shown at once, until the game draws the same pixels over it. Keys
+  // meanwhile wait for the game (earlyKeys). Drawn with the settings' text as the next visit
+  // reads it (the game writes it back at its start) and the browser's languages.
+  const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
+  let kept = false;
+  keptFrame.then((r) => {
+    if (!r || !r.ok) return;
+    const drawnFor = decodeURIComponent(r.headers.get('X-Plontrik-For') || '');
+    if (drawnFor !== drawnWith(settingsText)) return;
+    kept = true;
+    return r.blob().then((b) => createImageBitmap(b, {colorSpaceConversion: 'none',
+                                                      premultiplyAlpha: 'none'}));
+  }).then((picture) => {
+    if (!picture || firstFrame !== null || progress.failed) return;
+    ctx.drawImage(picture, 0, 0);
+    firstPicture = performance.now();
+  }).catch(() => {});  // no picture: the game's own frame comes a moment later
+  // The game's first frame, to be shown on the next visit.
+  const keepFirstFrame = () => {
+    if (kept || !('serviceWorker' in navigator)) return;
+    const drawnFor = drawnWith(load('plontrik.settings') || '');
+    canvas.toBlob((b) => {
+      if (b) navigator.serviceWorker.ready.then((reg) => reg.active.postMessage({firstFrame: b,
+                                                                                 for: drawnFor}));
+    }, 'image/png');
+  };
 
   const module = {
     canvas,
@@ -406,6 +445,8 @@ var Module = (() => {
       }
       if (firstFrame === null) {
         firstFrame = performance.now();
+        if (firstPicture === null) firstPicture = firstFrame;
+        keepFirstFrame();
         status.textContent = '';  // the load's words
         layout();
         canvas.focus();
@@ -546,6 +587,7 @@ var Module = (() => {
   }
 
   window.plontrikFirstFrame = () => firstFrame;
+  window.plontrikFirstPicture = () => firstPicture;
   layout();
   return module;
 })();

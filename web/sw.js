@@ -38,8 +38,19 @@ self.addEventListener('install', (e) => {
   })());
 });
 
+// The game's first frame as it last drew it, for the page to show while the game starts
+// (page.js): one picture, for the settings it was drawn with, in this version's cache, so it
+// goes with the version.
+const FIRST_FRAME = 'first-frame.png';
+
 self.addEventListener('message', (e) => {
-  if (e.data === 'take over') self.skipWaiting();
+  if (e.data === 'take over') {
+    self.skipWaiting();
+  } else if (e.data && e.data.firstFrame instanceof Blob) {
+    e.waitUntil(caches.open(CACHE).then((c) => c.put(FIRST_FRAME, new Response(e.data.firstFrame, {
+      headers: {'Content-Type': 'image/png', 'X-Plontrik-For': encodeURIComponent(e.data.for)},
+    }))));
+  }
 });
 
 self.addEventListener('activate', (e) => {
@@ -55,7 +66,8 @@ self.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== location.origin) return;
   // The tests' page and a shared link may carry a query; the files are the same.
+  const kept = url.pathname.endsWith('/' + FIRST_FRAME);
   e.respondWith(caches.open(CACHE)
                     .then((c) => c.match(e.request, {ignoreSearch: true}))
-                    .then((r) => r || fetch(e.request)));
+                    .then((r) => r || (kept ? new Response(null, {status: 404}) : fetch(e.request))));
 });

@@ -172,15 +172,18 @@ async function idle(pageSite, floorSite, rounds) {
       return {html: performance.getEntriesByType('navigation')[0].responseEnd,
               files: files.length ? Math.max(...files.map((e) => e.responseEnd)) : undefined,
               compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
-              first: plontrikFirstFrame()};
+              first: plontrikFirstFrame(),
+              // The page's picture of the game's first frame, kept from the visit before.
+              picture: window.plontrikFirstPicture ? plontrikFirstPicture() : plontrikFirstFrame()};
     });
   };
   const report = (how, loads) => {
     console.log(how);
-    for (const k of ['html', 'files', 'compiled', 'decoded', 'first']) {
+    for (const k of ['html', 'files', 'compiled', 'decoded', 'picture', 'first']) {
       const v = loads.map((l) => l[k]).filter(Number.isFinite).sort((a, b) => a - b);
       if (!v.length) continue;
-      console.log(`  ${k === 'first' ? 'first frame' : k} after navigation, ms: median ` +
+      const name = {first: 'the game\'s first frame', picture: 'the first picture'}[k] || k;
+      console.log(`  ${name} after navigation, ms: median ` +
                   `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
     }
   };
@@ -197,10 +200,12 @@ async function idle(pageSite, floorSite, rounds) {
     }
     report(`${how}, the game's page:`, seen.page);
     report(`${how}, the least page (one putImageData on a 640 x 480 canvas):`, seen.least);
-    const page = median(seen.page.map((l) => l.first));
     const floor = median(seen.least.map((l) => l.first));
-    console.log(`  the game's first frame ${(page - floor).toFixed(1)} ms after the least ` +
-                `page's (medians of ${runs} loads each)`);
+    const page = median(seen.page.map((l) => l.first));
+    const picture = median(seen.page.map((l) => l.picture));
+    console.log(`  the first picture ${(picture - floor).toFixed(1)} ms and the game's first ` +
+                `frame ${(page - floor).toFixed(1)} ms after the least page's (medians of ` +
+                `${runs} loads each)`);
   };
   await sideBySide('a browser started for each load', async (at) => {
     const browser = await launch();

@@ -177,9 +177,15 @@ test('offline: with the server gone a reload plays a whole shift, the same as on
   const {page} = await open(ctx, '?virtual=' + SEED);
   await kept(page);
   const online = await playShift(page);
-  // Every file of the site is kept, and the page's address with it.
+  // Every file of the site is kept, the page's address with it, and the picture of the game's
+  // first frame the page shows on the next visit.
   const files = siteFiles(site).filter((f) => f !== 'sw.js');
-  assert.deepStrictEqual(Object.values(await caches(page)), [['', ...files].sort()]);
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && (await caches.open(names[0])).match('first-frame.png');
+  }, {timeout: 30000, polling: 100});
+  assert.deepStrictEqual(Object.values(await caches(page)),
+                         [['', 'first-frame.png', ...files].sort()]);
 
   await stop();
   try {
@@ -282,18 +288,9 @@ test('a new version takes over on the next visit; one half uploaded never does, 
   await ctx.close();
 });
 
-test('a key pressed the moment the first picture shows acts as the same key pressed later',
-     async () => {
-  const ctx = await context();
-  // As soon as the canvas shows anything but black, Space goes down and up. On a connection
-  // slow enough that the load's panel shows first, it comes before the game has started.
-  const early = await ctx.newPage();
-  const cdp = await early.createCDPSession();
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 20,
-                                                     downloadThroughput: 1024 * 1024,
-                                                     uploadThroughput: -1});
-  await early.goto(base() + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
+// Space pressed as soon as the canvas shows anything but black, and whether it did what Space
+// pressed once the game runs does: both pages 100 ms on from there, the same pixels.
+async function earlySpaceActs(early, ctx) {
   await early.waitForFunction(() => {
     const c = document.getElementById('yard');
     if (!c) return false;
@@ -302,7 +299,6 @@ test('a key pressed the moment the first picture shows acts as the same key pres
   }, {polling: 'raf', timeout: 30000});
   await early.keyboard.press('Space');
   await firstFrame(early);
-  assert.ok(await early.evaluate(() => plontrikFirstFrame() > 300), 'the load\'s panel first');
   const late = await ctx.newPage();
   await late.goto(base() + 'index.html?virtual=' + SEED);
   await firstFrame(late);
@@ -312,5 +308,60 @@ test('a key pressed the moment the first picture shows acts as the same key pres
   const length = await canvas(late);
   assert.ok(length !== title, 'Space left the title panel');
   assert.ok(await canvas(early) === length, 'the early Space did the same');
+  await late.close();
+}
+
+test('a key pressed the moment the load\'s panel shows acts as the same key pressed later',
+     async () => {
+  const ctx = await context();
+  // A connection slow enough that the load's panel shows before the game has started.
+  const early = await ctx.newPage();
+  const cdp = await early.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 20,
+                                                     downloadThroughput: 1024 * 1024,
+                                                     uploadThroughput: -1});
+  await early.goto(base() + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
+  await earlySpaceActs(early, ctx);
+  assert.ok(await early.evaluate(() => plontrikFirstFrame() > 300), 'the load\'s panel first');
+  await ctx.close();
+});
+
+test('on the next visit the game\'s first frame shows at once from the worker, the pixels the ' +
+     'game then draws, and a key pressed then acts', async () => {
+  const ctx = await context();
+  const {page} = await open(ctx, '?virtual=' + SEED);
+  await kept(page);
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && (await caches.open(names[0])).match('first-frame.png');
+  }, {timeout: 30000, polling: 100});
+  // The canvas as the page's picture left it, before anything else drew on it.
+  await page.evaluateOnNewDocument(() => {
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function(...args) {
+      draw.apply(this, args);
+      if (this.canvas.id === 'yard' && !window.pictureShown) {
+        window.pictureShown = this.getImageData(0, 0, 640, 480).data;
+      }
+    };
+  });
+  await page.reload({waitUntil: 'domcontentloaded'});
+  await earlySpaceActs(page, ctx);
+  const shown = await page.evaluate(() => [plontrikFirstPicture(), plontrikFirstFrame()]);
+  assert.ok(shown[0] < shown[1], `the picture (${shown[0]} ms) before the game (${shown[1]} ms)`);
+  // The game's first frame, as plain as a tab that never saw the picture has it.
+  const plain = await ctx.newPage();
+  await plain.setBypassServiceWorker(true);
+  await plain.goto(base() + 'index.html?virtual=' + SEED);
+  await firstFrame(plain);
+  const picture = await page.evaluate(() => {
+    let s = '';
+    for (let i = 0; i < pictureShown.length; i += 0x8000) {
+      s += String.fromCharCode.apply(null, pictureShown.subarray(i, i + 0x8000));
+    }
+    return s;
+  });
+  assert.ok(picture === await canvas(plain), 'the picture is the game\'s first frame');
   await ctx.close();
 });
