@@ -20,11 +20,6 @@ var Module = (() => {
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
 
-  // The game's first frame as the page's worker kept it on the last visit (below), asked for
-  // before anything else.
-  const keptFrame = navigator.serviceWorker && navigator.serviceWorker.controller ?
-      fetch('first-frame.png').catch(() => null) : Promise.resolve(null);
-
   // ---- Fetching and decoding, started before anything else the page does (the settings, the
   // layout), beside the module's own download. Every answer is counted as it comes, for the
   // panel a slow load shows (the sizes the server gives; the page's script is not among them).
@@ -368,8 +363,9 @@ var Module = (() => {
   // reads it (the game writes it back at its start) and the browser's languages.
   const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
   let kept = false;
-  keptFrame.then((r) => {
-    if (!r || !r.ok) return;
+  // Asked for in the page's head, before anything else (index.html).
+  Promise.resolve(window.plontrikKeptFrame).then((r) => {
+    if (!r) return;
     const drawnFor = decodeURIComponent(r.headers.get('X-Plontrik-For') || '');
     if (drawnFor !== drawnWith(settingsText)) return;
     kept = true;
