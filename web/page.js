@@ -359,7 +359,8 @@ var Module = (() => {
 
   // ---- On a visit after the first, the page's worker has the game's first frame as it drew it
   // then, for these settings: shown at once, until the game draws the same pixels over it. Keys
-  // meanwhile wait for the game (earlyKeys). Drawn with the settings' text as the next visit
+  // meanwhile wait for the game (earlyKeys). Kept as the canvas's bytes, which go back on it as
+  // they are, with nothing to decode first. Drawn with the settings' text as the next visit
   // reads it (the game writes it back at its start) and the browser's languages.
   const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
   let kept = false;
@@ -369,22 +370,21 @@ var Module = (() => {
     const drawnFor = decodeURIComponent(r.headers.get('X-Plontrik-For') || '');
     if (drawnFor !== drawnWith(settingsText)) return;
     kept = true;
-    return r.blob().then((b) => createImageBitmap(b, {colorSpaceConversion: 'none',
-                                                      premultiplyAlpha: 'none'}));
-  }).then((picture) => {
-    if (!picture || firstFrame !== null || progress.failed) return;
-    ctx.drawImage(picture, 0, 0);
+    return r.arrayBuffer();
+  }).then((bytes) => {
+    if (!bytes || bytes.byteLength !== W * H * 4 || firstFrame !== null || progress.failed) return;
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes), W, H), 0, 0);
     firstPicture = performance.now();
   }).catch(() => {});  // no picture: the game's own frame comes a moment later
-  // The game's first frame, to be shown on the next visit.
+  // The game's first frame, a whole one, to be shown on the next visit.
   const keepFirstFrame = () => {
     if (kept || !('serviceWorker' in navigator)) return;
+    const bytes = image.data.slice().buffer;
     const drawnFor = drawnWith(load('plontrik.settings') || '');
-    canvas.toBlob((b) => {
-      if (b) navigator.serviceWorker.ready.then((reg) => reg.active.postMessage({firstFrame: b,
-                                                                                 for: drawnFor}));
-    }, 'image/png');
+    navigator.serviceWorker.ready.then((reg) => reg.active.postMessage({firstFrame: bytes,
+                                                                       for: drawnFor}, [bytes]));
   };
+
 
   const module = {
     canvas,

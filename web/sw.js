@@ -41,14 +41,15 @@ self.addEventListener('install', (e) => {
 // The game's first frame as it last drew it, for the page to show while the game starts
 // (page.js): one picture, for the settings it was drawn with, in this version's cache, so it
 // goes with the version.
-const FIRST_FRAME = 'first-frame.png';
+const FIRST_FRAME = 'first-frame.rgba';
 
 self.addEventListener('message', (e) => {
   if (e.data === 'take over') {
     self.skipWaiting();
-  } else if (e.data && e.data.firstFrame instanceof Blob) {
+  } else if (e.data && e.data.firstFrame instanceof ArrayBuffer) {
     e.waitUntil(caches.open(CACHE).then((c) => c.put(FIRST_FRAME, new Response(e.data.firstFrame, {
-      headers: {'Content-Type': 'image/png', 'X-Plontrik-For': encodeURIComponent(e.data.for)},
+      headers: {'Content-Type': 'application/octet-stream',
+                'X-Plontrik-For': encodeURIComponent(e.data.for)},
     }))));
   }
 });

@@ -182,10 +182,10 @@ test('offline: with the server gone a reload plays a whole shift, the same as on
   const files = siteFiles(site).filter((f) => f !== 'sw.js');
   await page.waitForFunction(async () => {
     const names = await caches.keys();
-    return names.length === 1 && (await caches.open(names[0])).match('first-frame.png');
+    return names.length === 1 && (await caches.open(names[0])).match('first-frame.rgba');
   }, {timeout: 30000, polling: 100});
   assert.deepStrictEqual(Object.values(await caches(page)),
-                         [['', 'first-frame.png', ...files].sort()]);
+                         [['', 'first-frame.rgba', ...files].sort()]);
 
   await stop();
   try {
@@ -334,7 +334,7 @@ test('on the next visit the game\'s first frame shows at once from the worker, t
   await kept(page);
   await page.waitForFunction(async () => {
     const names = await caches.keys();
-    return names.length === 1 && (await caches.open(names[0])).match('first-frame.png');
+    return names.length === 1 && (await caches.open(names[0])).match('first-frame.rgba');
   }, {timeout: 30000, polling: 100});
   // The canvas as the page's picture left it, before anything else drew on it. The game is
   // held back until then: on a machine this busy the picture may otherwise come after it (how
@@ -344,8 +344,8 @@ test('on the next visit the game\'s first frame shows at once from the worker, t
     const pictureShown = new Promise((r) => {
       shown = r;
     });
-    const draw = CanvasRenderingContext2D.prototype.drawImage;
-    CanvasRenderingContext2D.prototype.drawImage = function(...args) {
+    const draw = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
       draw.apply(this, args);
       if (this.canvas.id === 'yard' && !window.pictureShown) {
         window.pictureShown = this.getImageData(0, 0, 640, 480).data;
