@@ -95,8 +95,26 @@ foreach(file ${run_time_sources}
     VERBATIM)
   list(APPEND site_files "${site}/${to}")
 endforeach()
+# What makes the page installable on a phone: the manifest and its icons.
+foreach(file web/manifest.webmanifest assets/web/icon192.png assets/web/icon512.png)
+  get_filename_component(to "${file}" NAME)
+  add_custom_command(OUTPUT "${site}/${to}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${file}" "${site}/${to}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/${file}"
+    VERBATIM)
+  list(APPEND site_files "${site}/${to}")
+endforeach()
 add_custom_target(plontrik_site ALL DEPENDS ${site_files})
 add_dependencies(plontrik plontrik_site)
+
+# The service worker last, with every file of the site and its hash in it: the module too, so
+# it follows the link of the game.
+add_custom_command(OUTPUT "${site}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DIN=${CMAKE_SOURCE_DIR}/web/sw.js -DOUT=${site}/sw.js
+    -P ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+  DEPENDS plontrik ${site_files} web/sw.js cmake/service_worker.cmake
+  VERBATIM)
+add_custom_target(plontrik_offline ALL DEPENDS "${site}/sw.js")
 
 # The rule tests (the scenarios on virtual time) in WebAssembly under node, with GoogleTest from
 # the sources of Debian's googletest package. Linked as one file: node's fetch refuses the path
@@ -152,6 +170,9 @@ if(PLONTRIK_TESTS)
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/img@/app/img"
     "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")
   enable_testing()
+  # The page's download, all of it, within what a phone on a slow connection can take at once.
+  add_test(NAME site_size COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DMOST=2000000
+    -P ${CMAKE_SOURCE_DIR}/cmake/site_size.cmake)
   add_test(NAME plontrik_web_rules COMMAND node "$<TARGET_FILE:plontrik_web_rules>")
   # The arrows of the layout, as the native tests check them; here it is the page's entry that
   # must be compiled into the page alone.

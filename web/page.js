@@ -213,7 +213,10 @@ var Module = (() => {
     let asked = false;
     const draw = () => {
       asked = false;
-      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      if (firstFrame !== null || (!shown && !progress.failed) ||
+          (firstPicture !== null && !progress.failed)) {
+        return;
+      }
       // A server that gives no sizes leaves the share unknown: then the bytes so far.
       const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
       const all = progress.done;
@@ -331,11 +334,75 @@ var Module = (() => {
   };
   const buffers = new Map();
   const soundBytes = new Map();
+  // Each sound once, as soon as there is both a sound device and the file: a touch that ends
+  // while the page still loads starts the device before the sounds are in.
+  const decoding = new Set();
+  const decodeSounds = () => {
+    for (const [path, bytes] of soundBytes) {
+      if (decoding.has(path)) continue;
+      decoding.add(path);
+      audio.decodeAudioData(bytes.slice().buffer).then((b) => buffers.set(path, b), () => {
+        console.warn('plontrik: cannot play sound ' + path + ': the browser cannot decode it');
+      });
+    }
+  };
+
+  // ---- Keys pressed before the game takes them (it installs its listeners as it shows its
+  // first frame), given to it in order once it runs: a player who presses Space the moment
+  // the title shows has it taken.
+  const earlyKeys = [];
+  const keepEarly = (e) => {
+    if (firstFrame === null && !progress.failed) earlyKeys.push(e);
+  };
+  addEventListener('keydown', keepEarly);
+  addEventListener('keyup', keepEarly);
+  const giveEarlyKeys = () => {
+    removeEventListener('keydown', keepEarly);
+    removeEventListener('keyup', keepEarly);
+    for (const e of earlyKeys.splice(0)) {
+      dispatchEvent(new KeyboardEvent(e.type, {
+        key: e.key, code: e.code, keyCode: e.keyCode, which: e.which, location: e.location,
+        repeat: e.repeat, altKey: e.altKey, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey,
+        metaKey: e.metaKey, bubbles: true, cancelable: true}));
+    }
+  };
 
   // ---- The frames: only the changed rectangles, from the module's memory.
   const ctx = canvas.getContext('2d', {alpha: false});
   let image = null;
   let firstFrame = null;
+  // When the first picture showed: the game's first frame as it drew it on the last visit, or
+  // the game's own.
+  let firstPicture = null;
+
+  // ---- On a visit after the first, the page's worker has the game's first frame as it drew it
+  // then, for these settings: shown at once, until the game draws the same pixels over it. Keys
+  // meanwhile wait for the game (earlyKeys). Drawn with the settings' text as the next visit
+  // reads it (the game writes it back at its start) and the browser's languages.
+  const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
+  let kept = false;
+  // Asked for in the page's head, before anything else (index.html).
+  Promise.resolve(window.plontrikKeptFrame).then((r) => {
+    if (!r) return;
+    const drawnFor = decodeURIComponent(r.headers.get('X-Plontrik-For') || '');
+    if (drawnFor !== drawnWith(settingsText)) return;
+    kept = true;
+    return r.blob().then((b) => createImageBitmap(b, {colorSpaceConversion: 'none',
+                                                      premultiplyAlpha: 'none'}));
+  }).then((picture) => {
+    if (!picture || firstFrame !== null || progress.failed) return;
+    ctx.drawImage(picture, 0, 0);
+    firstPicture = performance.now();
+  }).catch(() => {});  // no picture: the game's own frame comes a moment later
+  // The game's first frame, to be shown on the next visit.
+  const keepFirstFrame = () => {
+    if (kept || !('serviceWorker' in navigator)) return;
+    const drawnFor = drawnWith(load('plontrik.settings') || '');
+    canvas.toBlob((b) => {
+      if (b) navigator.serviceWorker.ready.then((reg) => reg.active.postMessage({firstFrame: b,
+                                                                                 for: drawnFor}));
+    }, 'image/png');
+  };
 
   const module = {
     canvas,
@@ -380,6 +447,7 @@ var Module = (() => {
               FS.writeFile('/' + path, snds[i].bytes);
               soundBytes.set(path, snds[i].bytes);
             });
+            if (audio) decodeSounds();
             module.removeRunDependency('plontrik-files');
           });
     }],
@@ -392,10 +460,18 @@ var Module = (() => {
       }
       if (firstFrame === null) {
         firstFrame = performance.now();
+        if (firstPicture === null) firstPicture = firstFrame;
+        keepFirstFrame();
         status.textContent = '';  // the load's words
         if (touch.on) module._plontrik_touch_screen(1);
         layout();
         canvas.focus();
+        // After the game's start, which is still on its way through this frame.
+        setTimeout(() => {
+          giveEarlyKeys();
+          giveEarlyTouches();
+        });
+        keepOffline();
       }
     },
     plontrikStartAudio: () => {
@@ -406,11 +482,7 @@ var Module = (() => {
         console.warn('plontrik: no sound: ' + e.message);
         return;
       }
-      for (const [path, bytes] of soundBytes) {
-        audio.decodeAudioData(bytes.slice().buffer).then((b) => buffers.set(path, b), () => {
-          console.warn('plontrik: cannot play sound ' + path + ': the browser cannot decode it');
-        });
-      }
+      decodeSounds();
     },
     plontrikPlay: (path) => {
       if (!audio || !soundOn) return;
@@ -516,7 +588,15 @@ var Module = (() => {
   // go as its key. A finger stays with the control it went down on, except that sliding
   // between Left and Right walks the other way; a touch the browser cancels, and every touch
   // when the page is hidden, is let go without a press.
-  const touch = {on: false, shown: 0, fingers: new Map(), ignored: new Set()};
+  const touch = {on: false, shown: 0, fingers: new Map(), early: new Set()};
+  // Fingers on the picture before the game ran, in order: [identifier, change].
+  const earlyTouches = [];
+  const giveEarlyTouches = () => {
+    for (const [id, change] of earlyTouches.splice(0)) send(id, PICTURE, change);
+    // A finger still down comes up as any other.
+    for (const id of touch.early) touch.fingers.set(id, {el: canvas, control: PICTURE});
+    touch.early.clear();
+  };
   const pads = [document.getElementById('pad-walk'), document.getElementById('pad-act')];
   const controls = [...document.querySelectorAll('[data-control]')];
   const hint = document.getElementById('touch-hint');
@@ -621,7 +701,6 @@ var Module = (() => {
   // the browser as well); here only the fingers and their look are forgotten.
   const forgetFingers = () => {
     for (const f of touch.fingers.values()) f.el.classList.remove('pressed');
-    for (const id of touch.fingers.keys()) touch.ignored.add(id);
     touch.fingers.clear();
   };
   addEventListener('blur', forgetFingers);
@@ -635,14 +714,20 @@ var Module = (() => {
     e.preventDefault();  // no click, scroll, zoom or menu after it
     for (const t of e.changedTouches) {
       if (ended) {
-        // The touch that starts a new game is that game's no key.
-        touch.ignored.add(t.identifier);
+        // The touch that starts a new game is no key of that game's.
         restart();
         continue;
       }
-      if (firstFrame === null) continue;
       const at = controlAt(t.clientX, t.clientY);
       if (!at) continue;
+      if (firstFrame === null) {
+        // The picture tapped before the game runs: its Space once it does, as an early key.
+        if (at.control === PICTURE && !progress.failed) {
+          earlyTouches.push([t.identifier, 0]);
+          touch.early.add(t.identifier);
+        }
+        continue;
+      }
       touch.fingers.set(t.identifier, at);
       at.el.classList.add('pressed');
       send(t.identifier, at.control, 0);
@@ -663,10 +748,10 @@ var Module = (() => {
   }, {passive: false});
   const ending = (change) => (e) => {
     // Browsers allow sound only from the end of a touch; the game's sounds are in by then.
-    if (change === 1 && firstFrame !== null) module.plontrikStartAudio();
+    if (change === 1) module.plontrikStartAudio();
     if (onPage(e) && e.cancelable) e.preventDefault();
     for (const t of e.changedTouches) {
-      touch.ignored.delete(t.identifier);
+      if (touch.early.delete(t.identifier)) earlyTouches.push([t.identifier, change]);
       letGo(t.identifier, change);
     }
   };
@@ -701,7 +786,27 @@ var Module = (() => {
     held: (code) => module._plontrik_test_held(code) === 1,
     latched: (code) => module._plontrik_test_latched(code) === 1,
   };
+  // ---- The page kept on the device (web/sw.js), from the first frame on: by then every file
+  // is in, so a new version's worker may take over without this page asking it for anything
+  // more, and the next visit is the new version, whole.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;  // not a secure origin
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const takeOver = () => {
+        if (reg.waiting) reg.waiting.postMessage('take over');
+      };
+      takeOver();
+      reg.addEventListener('updatefound', () => {
+        const worker = reg.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver();
+        });
+      });
+    }, (e) => console.warn('plontrik: cannot keep the page for offline play: ' + e.message));
+  }
+
   window.plontrikFirstFrame = () => firstFrame;
+  window.plontrikFirstPicture = () => firstPicture;
   if (coarse.matches) touchOn();
   layout();
   return module;

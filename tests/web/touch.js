@@ -71,6 +71,8 @@ async function start() {
 async function openPhone(viewport, query = '?virtual=' + SEED) {
   await start();
   const page = await browser.newPage();
+  // The server's files, not the page's service worker's (tests/web/pwa.js tests the worker).
+  await page.setBypassServiceWorker(true);
   const log = [];
   page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
   page.on('pageerror', (e) => log.push({type: 'error', text: e.message}));
@@ -390,6 +392,32 @@ test('two fingers: Left held while the other taps the drop; a touch cancelled mi
   });
   assert.ok(!(await held(page, 39)), 'let go when hidden');
   assert.ok(!(await latched(page, 39)), 'no press when hidden');
+  await page.close();
+});
+
+test('a tap on the picture while the game still loads is its Space once it runs', async () => {
+  const shots = simulate('shift.script');
+  await start();
+  const page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setViewport(PORTRAIT);
+  // The module held back until the tap is made.
+  let release;
+  const held = new Promise((r) => release = r);
+  await page.setRequestInterception(true);
+  page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.wasm' ?
+                          held.then(() => r.continue()) : r.continue());
+  await page.goto(base + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
+  const phone = {page, cdp: await page.createCDPSession(), fingers: new Map()};
+  await page.waitForFunction(() => document.body.classList.contains('touch'));
+  assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, 'still loading');
+  await tap(phone, C.picture);
+  release();
+  await page.waitForFunction(() => plontrikFirstFrame() !== null, {timeout: 30000});
+  await page.waitForFunction(() => plontrikTest.latched(32), {timeout: 5000});
+  await advance(page, 10);
+  assert.strictEqual(differences(await canvasPixels(page),
+                                 readPng(path.join(shots, '02-length.png'))), '');
   await page.close();
 });
 
