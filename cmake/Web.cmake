@@ -28,11 +28,11 @@ include(CMakeDependentOption)
 cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
 set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
-  _plontrik_restart)
+  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
   list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now
-    _plontrik_test_ended _plontrik_test_held)
+    _plontrik_test_ended _plontrik_test_held _plontrik_test_latched)
 endif()
 list(JOIN exported "," exported)
 target_link_options(plontrik PRIVATE
