@@ -222,7 +222,8 @@ async function idle(pageSite, floorSite, rounds) {
     return t;
   });
   await running.close();
-  // Chromium keeps service workers in a profile, not in an incognito context.
+  // One browser for all of them: each load is the second in it, after one that left the page's
+  // worker, its files and the game's first frame kept.
   const profile = await launch();
   await sideBySide('a second visit in a running browser (the page from its worker)', async (at) => {
     const page = await profile.newPage();
