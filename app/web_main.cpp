@@ -23,6 +23,8 @@ std::unique_ptr<plontrik::WebHost> host;
 std::unique_ptr<plontrik::frmGame> game;
 std::unique_ptr<plontrik::GameWindow> window;
 bool virtual_time = false;
+// Whether the page found a touch screen; a new game's host is told again.
+bool touch_screen = false;
 std::uint64_t seed = 0;
 // The player's settings: the text the page keeps, read and written as the window's settings
 // file is, so the page and the window take the same keys and the same values.
@@ -48,6 +50,7 @@ void StartGame() {
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);
+  host->SetTouchScreen(touch_screen);
   host->Start(*window);
 }
 
@@ -75,6 +78,13 @@ EMSCRIPTEN_KEEPALIVE int plontrik_test_held(int code) {
              ? 1
              : 0;
 }
+// Whether the game has the latch of key `code` set: its press counted.
+EMSCRIPTEN_KEEPALIVE int plontrik_test_latched(int code) {
+  return game && code >= 0 && code < plontrik::kKeySlots &&
+                 game->keyPressed[static_cast<std::size_t>(code)]
+             ? 1
+             : 0;
+}
 #endif
 // The player's changes on the page, while the game runs: the pause-on-focus-loss box, and the
 // scale (Alt+Plus, Alt+Minus; 0 after Alt+0, the largest that fits), as the page worked it out
@@ -87,6 +97,18 @@ EMSCRIPTEN_KEEPALIVE void plontrik_set_pause_on_focus_loss(int on) {
 EMSCRIPTEN_KEEPALIVE void plontrik_set_scale(int scale) {
   settings.Set("scale", scale > 0 ? std::to_string(scale) : std::string("auto"));
   HandSettingsToPage();
+}
+// The page's touch controls: a finger down (0), up (1) or cancelled (2) on control `control`
+// (TouchControl's numbers), the pause button, and whether the page has found a touch screen.
+EMSCRIPTEN_KEEPALIVE void plontrik_touch(int finger, int control, int change) {
+  if (host) host->Touch({finger, control, change});
+}
+EMSCRIPTEN_KEEPALIVE void plontrik_touch_pause() {
+  if (host) host->TouchPause();
+}
+EMSCRIPTEN_KEEPALIVE void plontrik_touch_screen(int on) {
+  touch_screen = on != 0;
+  if (host) host->SetTouchScreen(touch_screen);
 }
 // A new game after N, from the page: the page's keys and clock as before, a new seed on real
 // time, the same on virtual time (the tests' game is the simulator's again).

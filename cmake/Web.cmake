@@ -28,11 +28,11 @@ include(CMakeDependentOption)
 cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
 set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
-  _plontrik_restart)
+  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
   list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now
-    _plontrik_test_ended _plontrik_test_held)
+    _plontrik_test_ended _plontrik_test_held _plontrik_test_latched)
 endif()
 list(JOIN exported "," exported)
 target_link_options(plontrik PRIVATE
@@ -95,8 +95,26 @@ foreach(file ${run_time_sources}
     VERBATIM)
   list(APPEND site_files "${site}/${to}")
 endforeach()
+# What makes the page installable on a phone: the manifest and its icons.
+foreach(file web/manifest.webmanifest assets/web/icon192.png assets/web/icon512.png)
+  get_filename_component(to "${file}" NAME)
+  add_custom_command(OUTPUT "${site}/${to}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${file}" "${site}/${to}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/${file}"
+    VERBATIM)
+  list(APPEND site_files "${site}/${to}")
+endforeach()
 add_custom_target(plontrik_site ALL DEPENDS ${site_files})
 add_dependencies(plontrik plontrik_site)
+
+# The service worker last, with every file of the site and its hash in it: the module too, so
+# it follows the link of the game.
+add_custom_command(OUTPUT "${site}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DIN=${CMAKE_SOURCE_DIR}/web/sw.js -DOUT=${site}/sw.js
+    -P ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+  DEPENDS plontrik ${site_files} web/sw.js cmake/service_worker.cmake
+  VERBATIM)
+add_custom_target(plontrik_offline ALL DEPENDS "${site}/sw.js")
 
 # The rule tests (the scenarios on virtual time) in WebAssembly under node, with GoogleTest from
 # the sources of Debian's googletest package. Linked as one file: node's fetch refuses the path
@@ -152,6 +170,9 @@ if(PLONTRIK_TESTS)
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/img@/app/img"
     "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")
   enable_testing()
+  # The page's download, all of it, within what a phone on a slow connection can take at once.
+  add_test(NAME site_size COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DMOST=2000000
+    -P ${CMAKE_SOURCE_DIR}/cmake/site_size.cmake)
   add_test(NAME plontrik_web_rules COMMAND node "$<TARGET_FILE:plontrik_web_rules>")
   # The arrows of the layout, as the native tests check them; here it is the page's entry that
   # must be compiled into the page alone.

@@ -46,6 +46,33 @@ class GameWindow : public WindowClient {
     }
     return std::nullopt;
   }
+  // The touch screen's controls: a tap on the picture is the key a one-key panel waits for;
+  // the shift-length panel has its own three, the closing panel its two answers (a tap on the
+  // picture there would answer a question the player may not have read), the yard the walk
+  // and the drop.
+  std::optional<std::int16_t> TouchKey(TouchControl control) const override {
+    switch (game_.gameState) {
+      case stIntro:
+      case stReady:
+        if (control == TouchControl::kPicture) return vk::Space;
+        return std::nullopt;
+      case stChooseTime:
+        if (control == TouchControl::kUp) return vk::Up;
+        if (control == TouchControl::kDown) return vk::Down;
+        if (control == TouchControl::kOk || control == TouchControl::kPicture) return vk::Enter;
+        return std::nullopt;
+      case stPlaying:
+        if (control == TouchControl::kLeft) return vk::Left;
+        if (control == TouchControl::kRight) return vk::Right;
+        if (control == TouchControl::kDrop) return vk::Space;
+        return std::nullopt;
+      case stShiftOver:
+        if (control == TouchControl::kYes) return vk::J;
+        if (control == TouchControl::kNo) return vk::N;
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
 
  private:
   frmGame& game_;

@@ -10,6 +10,11 @@ namespace plontrik {
 // A on some makers' pads and a cross on others').
 enum class PadButton { kSouth, kEast, kStart, kLeft, kRight, kUp, kDown };
 
+// The controls a touch screen shows beside the picture, and the picture itself: each stands
+// for one key on the screens that have it, and is not shown on the others.
+enum class TouchControl { kLeft, kRight, kDrop, kUp, kDown, kOk, kYes, kNo, kPicture };
+constexpr int kTouchControls = 9;
+
 // What a host's window needs from the game: somewhere to send keys, and what to show.
 class WindowClient {
  public:
@@ -33,6 +38,9 @@ class WindowClient {
   // The key a game controller's button stands for on the screen shown now, or nothing: the
   // host knows the buttons, the game its screens.
   virtual std::optional<std::int16_t> ButtonKey(PadButton) const { return std::nullopt; }
+  // The key a touch control stands for on the screen shown now; nothing when this screen
+  // has no such control, which the host then does not show.
+  virtual std::optional<std::int16_t> TouchKey(TouchControl) const { return std::nullopt; }
 };
 
 }  // namespace plontrik

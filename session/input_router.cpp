@@ -17,8 +17,15 @@ constexpr std::int16_t kVk0 = '0';
 constexpr std::int16_t kVkY = 'Y';
 
 PauseCause CauseOf(InputSource source) {
-  return source.kind == InputSource::Kind::kKeyboard ? PauseCause::kKeyboard
-                                                     : PauseCause::kController;
+  switch (source.kind) {
+    case InputSource::Kind::kKeyboard:
+      return PauseCause::kKeyboard;
+    case InputSource::Kind::kTouch:
+      return PauseCause::kTouch;
+    case InputSource::Kind::kPad:
+      break;
+  }
+  return PauseCause::kController;
 }
 
 }  // namespace
@@ -117,6 +124,40 @@ void InputRouter::Button(InputSource source, std::uint32_t place, PadButton butt
       Press(at, client_ ? client_->ButtonKey(button) : std::nullopt, false, CauseOf(source));
       return;
   }
+}
+
+void InputRouter::Touch(InputSource source, std::uint32_t place, TouchControl control,
+                        KeyChange change) {
+  const Place at{source, place};
+  switch (change) {
+    case KeyChange::kUp:
+      Let(at, true, CauseOf(source));
+      return;
+    case KeyChange::kLetGo:
+      Let(at, false, CauseOf(source));
+      return;
+    case KeyChange::kRepeat:
+      return;  // a finger resting on a control repeats nothing
+    case KeyChange::kDown:
+      break;
+  }
+  if (Paused()) {
+    // The pause panel tells a touch player to tap the picture; other fingers belong to the
+    // pause, as keys pressed in it do.
+    if (control == TouchControl::kPicture) TogglePause(CauseOf(source));
+    return;
+  }
+  Press(at, client_ ? client_->TouchKey(control) : std::nullopt, false, CauseOf(source));
+}
+
+unsigned InputRouter::TouchControls() const {
+  if (!client_) return 0;
+  if (Paused()) return 1u << static_cast<int>(TouchControl::kPicture) | 1u << kTouchPauseBit;
+  unsigned shown = client_->PausesOnFocusLoss() ? 1u << kTouchPauseBit : 0;
+  for (int i = 0; i < kTouchControls; ++i) {
+    if (client_->TouchKey(static_cast<TouchControl>(i))) shown |= 1u << i;
+  }
+  return shown;
 }
 
 void InputRouter::Back(InputSource source) { TogglePause(CauseOf(source)); }

@@ -82,6 +82,14 @@ class InputRouter {
   // A button or direction of a controller or a touch surface, by its `place` on the device
   // (the D-pad's left and the stick's are two places meaning one button).
   void Button(InputSource source, std::uint32_t place, PadButton button, KeyChange change);
+  // A touch control, by its `place` (the finger on it): it stands for the key the screen
+  // shown now gives it, and comes up as what it went down as. Paused, a tap on the picture
+  // resumes.
+  void Touch(InputSource source, std::uint32_t place, TouchControl control, KeyChange change);
+  // The touch controls to show now: bit i for TouchControl i, and kTouchPauseBit for the pause
+  // button (a shift running, or the game paused). Paused, only the picture, which resumes.
+  static constexpr int kTouchPauseBit = kTouchControls;
+  unsigned TouchControls() const;
   // A controller's Back button went down: pause or resume.
   void Back(InputSource source);
   // A device went away: what it held is let go for the player.

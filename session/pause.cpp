@@ -140,15 +140,19 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCaus
                       Language language) {
   // The way back is the way the player came: a controller's player may be nowhere near the
   // keyboard.
-  const bool pad = by == PauseCause::kController;
-  const char* way_back = language == Language::kEnglish
-                             ? (pad ? "Press Back to continue" : "Press P to continue")
-                             : (pad ? "Tryk Back for at fortsætte" : "Tryk P for at fortsætte");
+  const bool english = language == Language::kEnglish;
+  const char* way_back = english ? "Press P to continue" : "Tryk P for at fortsætte";
+  if (by == PauseCause::kController) {
+    way_back = english ? "Press Back to continue" : "Tryk Back for at fortsætte";
+  } else if (by == PauseCause::kTouch) {
+    way_back = english ? "Tap the picture to continue" : "Tryk på billedet for at fortsætte";
+  }
   DrawOverlay(frame, text, "PAUSE", way_back);
 }
 
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
-  DrawOverlay(frame, text, "SLUT", "Tryk Mellemrum for et nyt spil");
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, bool touch) {
+  DrawOverlay(frame, text, "SLUT",
+              touch ? "Tryk på billedet for et nyt spil" : "Tryk Mellemrum for et nyt spil");
 }
 
 }  // namespace plontrik

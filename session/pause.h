@@ -17,7 +17,7 @@ constexpr std::int16_t kVkP = 80;
 inline bool IsPauseKey(std::int16_t code) { return code == kVkP || code == kVkPause; }
 
 // What paused the game: the pause panel names the way back in the same terms.
-enum class PauseCause : std::uint8_t { kNone, kKeyboard, kController, kFocusLoss };
+enum class PauseCause : std::uint8_t { kNone, kKeyboard, kController, kFocusLoss, kTouch };
 
 // Which of the player's keys reach the game around a pause; the window and the page route
 // their keys through it, as every host that takes a player's keys will, so a test on virtual
@@ -47,12 +47,13 @@ class PauseKeys {
 };
 
 // Draws the paused look over a composed 640 x 480 window image: the yard dimmed, and "PAUSE"
-// with the way back below it ("Tryk P for at fortsætte", or Back for a controller's pause; in
-// English "Press P to continue"), centred, in the labels' font.
+// with the way back below it ("Tryk P for at fortsætte", Back for a controller's pause, a tap
+// on the picture for a touch screen's; in English "Press P to continue"), centred, in the
+// labels' font.
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
                       PauseCause by = PauseCause::kKeyboard, Language language = Language::kDanish);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
-// and "Tryk Mellemrum for et nyt spil" below it.
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
+// and "Tryk Mellemrum for et nyt spil" below it, or a tap on the picture on a touch screen.
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, bool touch = false);
 
 }  // namespace plontrik

@@ -84,6 +84,9 @@ class Recorder : public WindowClient {
   std::optional<std::int16_t> ButtonKey(PadButton button) const override {
     return game_.ButtonKey(button);
   }
+  std::optional<std::int16_t> TouchKey(TouchControl control) const override {
+    return game_.TouchKey(control);
+  }
 
  private:
   void Key(const char* what, std::int16_t code, const std::function<void()>& forward);

@@ -61,6 +61,9 @@ class Replayer : public WindowClient {
   std::optional<std::int16_t> ButtonKey(PadButton button) const override {
     return game_.ButtonKey(button);
   }
+  std::optional<std::int16_t> TouchKey(TouchControl control) const override {
+    return game_.TouchKey(control);
+  }
 
  private:
   // Runs lines until one needs time to pass, or to the end.

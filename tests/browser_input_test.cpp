@@ -1,5 +1,6 @@
-// The web page's keys and controllers as the browser hands them over, through the input router
-// the page uses, over a client that writes down what reached the game.
+// The web page's keys, controllers and touch controls as the browser hands them over, through
+// the input router the page uses, over a client that writes down what reached the game, and
+// over the game itself for what each screen's touch controls are.
 #include "platform/web/browser_input.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "scenario.h"
 #include "session/player_settings.h"
 #include "session/settings.h"
 
@@ -31,6 +33,12 @@ class LogClient : public WindowClient {
     if (button == PadButton::kLeft) return vk::Left;
     return std::nullopt;
   }
+  // The yard's: the walk and the drop.
+  std::optional<std::int16_t> TouchKey(TouchControl control) const override {
+    if (control == TouchControl::kLeft) return vk::Left;
+    if (control == TouchControl::kDrop) return vk::Space;
+    return std::nullopt;
+  }
   Log& log;
 };
 
@@ -43,6 +51,9 @@ class BrowserInput : public ::testing::Test, public InputHost {
   }
   void Event(int code, bool down, bool repeat = false, bool alt = false) {
     RouteBrowserKey(router, {code, down, repeat, alt});
+  }
+  void Finger(int finger, TouchControl control, int change) {
+    RouteBrowserTouch(router, {finger, static_cast<int>(control), change});
   }
   // What reached the game and the host since the last look.
   Log Take() { return std::exchange(log, {}); }
@@ -190,6 +201,115 @@ TEST_F(BrowserInput, ControllersAsThePageReadsThemAtEachFrame) {
   look({0, 0, -1, -1});
   look({kBack, 0, -1, -1});
   EXPECT_EQ(Take(), (Log{"paused", "resumed"}));
+}
+
+constexpr int kDown = 0, kUp = 1, kCancel = 2;
+
+TEST_F(BrowserInput, TouchControlsArePressedAndReleasedAsTheirKeysWithSeveralFingers) {
+  // Left held by one finger while another taps the drop: both reach the game as keys.
+  Finger(1, TouchControl::kLeft, kDown);
+  Finger(2, TouchControl::kDrop, kDown);
+  Finger(2, TouchControl::kDrop, kUp);
+  Finger(1, TouchControl::kLeft, kUp);
+  EXPECT_EQ(Take(), (Log{"down 37", "down 32", "up 32", "up 37"}));
+  // Two fingers on one control, or a finger and the key: it comes up with the last of them.
+  Finger(3, TouchControl::kLeft, kDown);
+  Event(vk::Left, true);
+  Finger(4, TouchControl::kLeft, kDown);
+  Finger(3, TouchControl::kLeft, kUp);
+  Event(vk::Left, false);
+  Finger(4, TouchControl::kLeft, kUp);
+  EXPECT_EQ(Take(), (Log{"down 37", "down 37", "down 37", "up 37"}));
+  // A cancelled touch is let go with no press; its finger's later events are nobody's.
+  Finger(5, TouchControl::kLeft, kDown);
+  Finger(5, TouchControl::kLeft, kCancel);
+  Finger(5, TouchControl::kLeft, kUp);
+  EXPECT_EQ(Take(), (Log{"down 37", "release 37"}));
+  // The page hidden: every held control let go, no press, and the shift pauses.
+  Finger(6, TouchControl::kLeft, kDown);
+  router.FocusLost();
+  Finger(6, TouchControl::kLeft, kUp);
+  EXPECT_EQ(Take(), (Log{"down 37", "release 37", "paused"}));
+  // Paused, a finger on a control is the pause's; a tap on the picture resumes.
+  Finger(7, TouchControl::kDrop, kDown);
+  Finger(7, TouchControl::kDrop, kUp);
+  Finger(8, TouchControl::kPicture, kDown);
+  Finger(8, TouchControl::kPicture, kUp);
+  EXPECT_EQ(Take(), (Log{"resumed"}));
+  EXPECT_FALSE(router.Paused());
+  // A control this screen does not have, and numbers the page has no control for.
+  Finger(9, TouchControl::kYes, kDown);
+  Finger(9, TouchControl::kYes, kUp);
+  RouteBrowserTouch(router, {10, kTouchControls, kDown});
+  RouteBrowserTouch(router, {10, -1, kDown});
+  RouteBrowserTouch(router, {10, 0, 3});
+  EXPECT_EQ(Take(), Log{});
+}
+
+// The controls the page shows come from the game's screen; a whole shift played by touch,
+// from the title to the closing panel's "Nej".
+TEST(BrowserTouch, EachScreenShowsItsControlsAndAShiftIsPlayedByThemAlone) {
+  testing::Scenario sc;
+  InputRouter& router = sc.host().router();
+  int finger = 0;
+  const auto tap = [&](TouchControl control) {
+    ++finger;
+    RouteBrowserTouch(router, {finger, static_cast<int>(control), kDown});
+    RouteBrowserTouch(router, {finger, static_cast<int>(control), kUp});
+    sc.Run("wait 10");
+  };
+  const auto bits = [](std::initializer_list<TouchControl> controls, bool pause) {
+    unsigned b = pause ? 1u << InputRouter::kTouchPauseBit : 0;
+    for (const TouchControl c : controls) b |= 1u << static_cast<int>(c);
+    return b;
+  };
+  using C = TouchControl;
+  sc.Run("wait 10");
+  EXPECT_EQ(router.TouchControls(), bits({C::kPicture}, false)) << "title";
+  // A control the screen does not show does nothing.
+  tap(C::kDrop);
+  EXPECT_EQ(sc.game().gameState, stIntro);
+  tap(C::kPicture);
+  EXPECT_EQ(sc.game().gameState, stChooseTime);
+  EXPECT_EQ(router.TouchControls(), bits({C::kUp, C::kDown, C::kOk, C::kPicture}, false));
+  tap(C::kDown);
+  EXPECT_EQ(sc.game().clockMinutes, 1);
+  tap(C::kUp);
+  tap(C::kUp);
+  EXPECT_EQ(sc.game().clockMinutes, 3);
+  tap(C::kDown);
+  tap(C::kDown);
+  tap(C::kOk);
+  EXPECT_EQ(sc.game().gameState, stReady);
+  EXPECT_EQ(router.TouchControls(), bits({C::kPicture}, false)) << "the controls panel";
+  tap(C::kPicture);
+  EXPECT_EQ(sc.game().gameState, stPlaying);
+  EXPECT_EQ(router.TouchControls(), bits({C::kLeft, C::kRight, C::kDrop}, true)) << "the yard";
+  // One finger walks while another taps the drop.
+  RouteBrowserTouch(router, {100, static_cast<int>(C::kRight), kDown});
+  sc.Run("wait 100");
+  EXPECT_TRUE(sc.game().keyHeld[vk::Right]);
+  const double x = sc.game().workerX;
+  RouteBrowserTouch(router, {101, static_cast<int>(C::kDrop), kDown});
+  EXPECT_TRUE(sc.game().keyHeld[vk::Space]);
+  RouteBrowserTouch(router, {101, static_cast<int>(C::kDrop), kUp});
+  EXPECT_TRUE(sc.game().keyPressed[vk::Space]) << "the drop latched";
+  sc.Run("wait 100");
+  EXPECT_GT(sc.game().workerX, x) << "still walking";
+  // Cancelled mid-walk: he stops, and Right is not latched.
+  sc.game().keyPressed[vk::Right] = false;
+  RouteBrowserTouch(router, {100, static_cast<int>(C::kRight), kCancel});
+  EXPECT_FALSE(sc.game().keyHeld[vk::Right]);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Right]);
+  // The clock runs out: the closing panel's two answers.
+  sc.Run("wait 65000");
+  EXPECT_EQ(sc.game().gameState, stShiftOver);
+  EXPECT_EQ(router.TouchControls(), bits({C::kYes, C::kNo}, false)) << "the closing panel";
+  tap(C::kPicture);
+  EXPECT_FALSE(sc.host().Ended()) << "a tap on the picture answers nothing";
+  EXPECT_EQ(sc.game().gameState, stShiftOver);
+  tap(C::kNo);
+  EXPECT_TRUE(sc.host().Ended());
 }
 
 }  // namespace

@@ -447,6 +447,11 @@ TEST(Pause, ThePanelCoversTheTitleItDimsAndNamesTheWayBackAsThePlayerPaused) {
   EXPECT_GT(b.x1 - b.x0, p.x1 - p.x0);
   EXPECT_NEAR(b.x0 + b.x1, kWindowWidth, 4);
   EXPECT_EQ(b.y0, p.y0);
+  // A touch screen's says to tap the picture: longer still, and inside the panel.
+  const Box t = BoxOf(with(PauseCause::kTouch), 0x1C54BA);
+  EXPECT_GT(t.x1 - t.x0, b.x1 - b.x0);
+  EXPECT_GT(t.x0, board.x0);
+  EXPECT_LT(t.x1, board.x1);
 }
 
 }  // namespace

@@ -213,7 +213,10 @@ var Module = (() => {
     let asked = false;
     const draw = () => {
       asked = false;
-      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      if (firstFrame !== null || (!shown && !progress.failed) ||
+          (firstPicture !== null && !progress.failed)) {
+        return;
+      }
       // A server that gives no sizes leaves the share unknown: then the bytes so far.
       const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
       const all = progress.done;
@@ -288,6 +291,10 @@ var Module = (() => {
     return fit >= 1 ? Math.floor(fit) : fit;
   };
   const layout = () => {
+    if (touch.on) {
+      touchLayout();
+      return;
+    }
     const full = document.fullscreenElement === stage;
     let scale = fitting();
     if (!full && settings.scale > 0) scale = Math.min(scale, settings.scale);
@@ -300,7 +307,9 @@ var Module = (() => {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      stage.requestFullscreen().catch((e) => console.warn('plontrik: no fullscreen: ' + e.message));
+      // A touch screen needs its controls in fullscreen too.
+      (touch.on ? document.documentElement : stage).requestFullscreen().catch(
+          (e) => console.warn('plontrik: no fullscreen: ' + e.message));
     }
   };
   document.getElementById('fullscreen').addEventListener('click', () => {
@@ -325,11 +334,75 @@ var Module = (() => {
   };
   const buffers = new Map();
   const soundBytes = new Map();
+  // Each sound once, as soon as there is both a sound device and the file: a touch that ends
+  // while the page still loads starts the device before the sounds are in.
+  const decoding = new Set();
+  const decodeSounds = () => {
+    for (const [path, bytes] of soundBytes) {
+      if (decoding.has(path)) continue;
+      decoding.add(path);
+      audio.decodeAudioData(bytes.slice().buffer).then((b) => buffers.set(path, b), () => {
+        console.warn('plontrik: cannot play sound ' + path + ': the browser cannot decode it');
+      });
+    }
+  };
+
+  // ---- Keys pressed before the game takes them (it installs its listeners as it shows its
+  // first frame), given to it in order once it runs: a player who presses Space the moment
+  // the title shows has it taken.
+  const earlyKeys = [];
+  const keepEarly = (e) => {
+    if (firstFrame === null && !progress.failed) earlyKeys.push(e);
+  };
+  addEventListener('keydown', keepEarly);
+  addEventListener('keyup', keepEarly);
+  const giveEarlyKeys = () => {
+    removeEventListener('keydown', keepEarly);
+    removeEventListener('keyup', keepEarly);
+    for (const e of earlyKeys.splice(0)) {
+      dispatchEvent(new KeyboardEvent(e.type, {
+        key: e.key, code: e.code, keyCode: e.keyCode, which: e.which, location: e.location,
+        repeat: e.repeat, altKey: e.altKey, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey,
+        metaKey: e.metaKey, bubbles: true, cancelable: true}));
+    }
+  };
 
   // ---- The frames: only the changed rectangles, from the module's memory.
   const ctx = canvas.getContext('2d', {alpha: false});
   let image = null;
   let firstFrame = null;
+  // When the first picture showed: the game's first frame as it drew it on the last visit, or
+  // the game's own.
+  let firstPicture = null;
+
+  // ---- On a visit after the first, the page's worker has the game's first frame as it drew it
+  // then, for these settings: shown at once, until the game draws the same pixels over it. Keys
+  // meanwhile wait for the game (earlyKeys). Kept as the canvas's bytes, which go back on it as
+  // they are, with nothing to decode first. Drawn with the settings' text as the next visit
+  // reads it (the game writes it back at its start) and the browser's languages.
+  const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
+  let kept = false;
+  // Asked for in the page's head, before anything else (index.html).
+  Promise.resolve(window.plontrikKeptFrame).then((r) => {
+    if (!r) return;
+    const drawnFor = decodeURIComponent(r.headers.get('X-Plontrik-For') || '');
+    if (drawnFor !== drawnWith(settingsText)) return;
+    kept = true;
+    return r.arrayBuffer();
+  }).then((bytes) => {
+    if (!bytes || bytes.byteLength !== W * H * 4 || firstFrame !== null || progress.failed) return;
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes), W, H), 0, 0);
+    firstPicture = performance.now();
+  }).catch(() => {});  // no picture: the game's own frame comes a moment later
+  // The game's first frame, a whole one, to be shown on the next visit.
+  const keepFirstFrame = () => {
+    if (kept || !('serviceWorker' in navigator)) return;
+    const bytes = image.data.slice().buffer;
+    const drawnFor = drawnWith(load('plontrik.settings') || '');
+    navigator.serviceWorker.ready.then((reg) => reg.active.postMessage({firstFrame: bytes,
+                                                                       for: drawnFor}, [bytes]));
+  };
+
 
   const module = {
     canvas,
@@ -374,6 +447,7 @@ var Module = (() => {
               FS.writeFile('/' + path, snds[i].bytes);
               soundBytes.set(path, snds[i].bytes);
             });
+            if (audio) decodeSounds();
             module.removeRunDependency('plontrik-files');
           });
     }],
@@ -386,9 +460,18 @@ var Module = (() => {
       }
       if (firstFrame === null) {
         firstFrame = performance.now();
+        if (firstPicture === null) firstPicture = firstFrame;
+        keepFirstFrame();
         status.textContent = '';  // the load's words
+        if (touch.on) module._plontrik_touch_screen(1);
         layout();
         canvas.focus();
+        // After the game's start, which is still on its way through this frame.
+        setTimeout(() => {
+          giveEarlyKeys();
+          giveEarlyTouches();
+        });
+        keepOffline();
       }
     },
     plontrikStartAudio: () => {
@@ -399,14 +482,10 @@ var Module = (() => {
         console.warn('plontrik: no sound: ' + e.message);
         return;
       }
-      for (const [path, bytes] of soundBytes) {
-        audio.decodeAudioData(bytes.slice().buffer).then((b) => buffers.set(path, b), () => {
-          console.warn('plontrik: cannot play sound ' + path + ': the browser cannot decode it');
-        });
-      }
+      decodeSounds();
     },
     plontrikPlay: (path) => {
-      if (!audio) return;
+      if (!audio || !soundOn) return;
       if (voice) {
         voice.stop();
         voice = null;
@@ -465,6 +544,12 @@ var Module = (() => {
       }
       layout();
     },
+    // Which touch controls the screen shown has: bit i for the game's TouchControl i, and bit
+    // 9 for the pause button.
+    plontrikTouchControls: (shown) => {
+      touch.shown = shown;
+      touch.show();
+    },
     // The game stopped on a fault (the module's own message is on the console).
     onAbort: () => {
       status.textContent = 'Spillet stoppede på en fejl (se konsollen). Genindlæs siden.';
@@ -472,8 +557,9 @@ var Module = (() => {
     // N on the closing panel: the yard says the game has ended (the host draws it).
     plontrikEnded: () => {
       ended = true;
-      status.textContent = 'Spillet er slut. Mellemrum, Enter, J eller et tryk på spillet ' +
-                           'starter et nyt.';
+      status.textContent = touch.on ? 'Spillet er slut. Tryk på billedet for et nyt.' :
+                                      'Spillet er slut. Mellemrum, Enter, J eller et tryk på ' +
+                                      'spillet starter et nyt.';
     },
   };
 
@@ -492,8 +578,204 @@ var Module = (() => {
       restart();
     }
   });
-  canvas.addEventListener('pointerdown', () => {
-    if (ended) restart();
+  canvas.addEventListener('pointerdown', (e) => {
+    if (ended && e.pointerType !== 'touch') restart();  // a touch restarts in its own handler
+  });
+
+  // ---- Touch screens. The controls show once the device says its pointer is coarse, or from
+  // its first touch on; the game says which of them each screen has (plontrikTouchControls),
+  // and every finger on one goes to the game's input router as that control, pressed and let
+  // go as its key. A finger stays with the control it went down on, except that sliding
+  // between Left and Right walks the other way; a touch the browser cancels, and every touch
+  // when the page is hidden, is let go without a press.
+  const touch = {on: false, shown: 0, fingers: new Map(), early: new Set()};
+  // Fingers on the picture before the game ran, in order: [identifier, change].
+  const earlyTouches = [];
+  const giveEarlyTouches = () => {
+    for (const [id, change] of earlyTouches.splice(0)) send(id, PICTURE, change);
+    // A finger still down comes up as any other.
+    for (const id of touch.early) touch.fingers.set(id, {el: canvas, control: PICTURE});
+    touch.early.clear();
+  };
+  const pads = [document.getElementById('pad-walk'), document.getElementById('pad-act')];
+  const controls = [...document.querySelectorAll('[data-control]')];
+  const hint = document.getElementById('touch-hint');
+  const PICTURE = 8, PAUSE = 9;
+  touch.show = () => {
+    const shown = touch.shown;
+    for (const el of controls) {
+      const bit = Number(el.dataset.control);
+      if (el !== canvas) el.hidden = !(shown & (1 << bit));
+    }
+    // A tap on the picture is the screen's only key: the player is told so.
+    const gameKeys = shown & ~((1 << PICTURE) | (1 << PAUSE));
+    hint.hidden = !touch.on || !(shown & (1 << PICTURE)) || gameKeys !== 0;
+  };
+  const touchOn = () => {
+    if (touch.on) return;
+    touch.on = true;
+    document.body.classList.add('touch');
+    const language = document.documentElement.lang;
+    document.querySelector('#pause-label span').textContent =
+        TOUCH_BAR_WORDS[language] || TOUCH_BAR_WORDS.da;
+    for (const b of document.querySelectorAll('#bar button')) {
+      b.setAttribute('aria-label', b.querySelector('span').textContent);
+    }
+    for (const p of pads) p.hidden = false;
+    touch.show();
+    if (module._plontrik_touch_screen) module._plontrik_touch_screen(1);
+    layout();
+  };
+  // The controls' words, in the panels' language.
+  const TOUCH_WORDS = {
+    da: {left: 'Venstre', right: 'Højre', up: 'Mere tid', down: 'Mindre tid', yes: 'Ja',
+         no: 'Nej', ok: 'OK', drop: 'Smid', pause: 'Pause', tap: 'Tryk på billedet'},
+    en: {left: 'Left', right: 'Right', up: 'More time', down: 'Less time', yes: 'Yes', no: 'No',
+         ok: 'OK', drop: 'Drop', pause: 'Pause', tap: 'Tap the picture'},
+  };
+  // The pause-on-focus-loss box's words, short enough for a phone.
+  const TOUCH_BAR_WORDS = {da: 'Autopause', en: 'Auto-pause'};
+  const showTouchWords = (language) => {
+    const words = TOUCH_WORDS[language] || TOUCH_WORDS.da;
+    for (const el of document.querySelectorAll('.pad [data-word], #touch-hint')) {
+      const word = words[el.dataset.word];
+      el.setAttribute('aria-label', word);
+      if (el.classList.contains('word') || el.classList.contains('hint')) {
+        el.textContent = word;
+      } else if (el.querySelector('span')) {
+        el.querySelector('span').textContent = word;
+      }
+    }
+  };
+  showTouchWords(document.documentElement.lang);
+  const coarse = matchMedia('(pointer: coarse)');
+  coarse.addEventListener('change', () => {
+    if (coarse.matches) touchOn();
+  });
+
+  // The picture as large as fits beside the controls or above them, whichever is larger. Sharp
+  // pixels: a whole number of the screen's own pixels per yard pixel when that fills at least
+  // four fifths of the room; otherwise the room's own size, each yard pixel one or the next
+  // whole number of screen pixels wide (docs/decisions.md).
+  const SIDE = 160, BELOW = 230, BAR = 60;
+  const touchLayout = () => {
+    const cs = getComputedStyle(document.body);
+    const w = document.body.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+    const h = document.body.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
+    const beside = Math.min((w - 2 * SIDE) / W, h / H);
+    const above = Math.min(w / W, (h - BAR - BELOW) / H);
+    const mode = beside >= above ? 'beside' : 'above';
+    const fit = Math.max(0.25, Math.max(beside, above));
+    const dpr = devicePixelRatio || 1;
+    const whole = Math.floor(fit * dpr);
+    const scale = whole >= 1 && whole / (fit * dpr) >= 0.8 ? whole / dpr : fit;
+    document.body.classList.toggle('beside', mode === 'beside');
+    document.body.classList.toggle('above', mode === 'above');
+    document.body.style.setProperty('--yard-w', Math.ceil(W * scale) + 'px');
+    document.body.style.setProperty('--yard-h', Math.ceil(H * scale) + 'px');
+    canvas.style.width = (W * scale) + 'px';
+    canvas.style.height = (H * scale) + 'px';
+  };
+
+  // The control under a point, the picture among them; none over the page's own buttons.
+  const controlAt = (x, y) => {
+    const el = document.elementFromPoint(x, y);
+    const c = el && el.closest('[data-control]');
+    return c && !c.hidden ? {el: c, control: Number(c.dataset.control)} : null;
+  };
+  const send = (finger, control, change) => {
+    if (control === PAUSE) {
+      if (change === 0) module._plontrik_touch_pause();
+    } else if (module._plontrik_touch) {
+      module._plontrik_touch(finger, control, change);
+    }
+  };
+  const letGo = (id, change) => {
+    const f = touch.fingers.get(id);
+    if (!f) return;
+    touch.fingers.delete(id);
+    if (![...touch.fingers.values()].some((g) => g.el === f.el)) f.el.classList.remove('pressed');
+    send(id, f.control, change);
+  };
+  // The page hidden or left: the game lets go of what the fingers held (the host hears it from
+  // the browser as well); here only the fingers and their look are forgotten.
+  const forgetFingers = () => {
+    for (const f of touch.fingers.values()) f.el.classList.remove('pressed');
+    touch.fingers.clear();
+  };
+  addEventListener('blur', forgetFingers);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) forgetFingers();
+  });
+  const onPage = (e) => !e.target.closest || !e.target.closest('#bar');
+  document.addEventListener('touchstart', (e) => {
+    touchOn();
+    if (!onPage(e)) return;
+    e.preventDefault();  // no click, scroll, zoom or menu after it
+    for (const t of e.changedTouches) {
+      if (ended) {
+        // The touch that starts a new game is no key of that game's.
+        restart();
+        continue;
+      }
+      const at = controlAt(t.clientX, t.clientY);
+      if (!at) continue;
+      if (firstFrame === null) {
+        // The picture tapped before the game runs: its Space once it does, as an early key.
+        if (at.control === PICTURE && !progress.failed) {
+          earlyTouches.push([t.identifier, 0]);
+          touch.early.add(t.identifier);
+        }
+        continue;
+      }
+      touch.fingers.set(t.identifier, at);
+      at.el.classList.add('pressed');
+      send(t.identifier, at.control, 0);
+    }
+  }, {passive: false});
+  document.addEventListener('touchmove', (e) => {
+    if (onPage(e)) e.preventDefault();
+    for (const t of e.changedTouches) {
+      const f = touch.fingers.get(t.identifier);
+      if (!f || f.control > 1) continue;
+      const at = controlAt(t.clientX, t.clientY);
+      if (!at || at.control > 1 || at.control === f.control) continue;
+      letGo(t.identifier, 1);
+      touch.fingers.set(t.identifier, at);
+      at.el.classList.add('pressed');
+      send(t.identifier, at.control, 0);
+    }
+  }, {passive: false});
+  const ending = (change) => (e) => {
+    // Browsers allow sound only from the end of a touch; the game's sounds are in by then.
+    if (change === 1) module.plontrikStartAudio();
+    if (onPage(e) && e.cancelable) e.preventDefault();
+    for (const t of e.changedTouches) {
+      if (touch.early.delete(t.identifier)) earlyTouches.push([t.identifier, change]);
+      letGo(t.identifier, change);
+    }
+  };
+  document.addEventListener('touchend', ending(1), {passive: false});
+  document.addEventListener('touchcancel', ending(2), {passive: false});
+  // No long-press menu over the picture or a control.
+  document.addEventListener('contextmenu', (e) => {
+    if (touch.on) e.preventDefault();
+  });
+
+  // ---- Sound on or off, remembered; off, no cue plays.
+  const soundButton = document.getElementById('sound');
+  let soundOn = load('plontrik.sound') !== 'off';
+  const showSound = () => soundButton.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
+  showSound();
+  soundButton.addEventListener('click', () => {
+    soundOn = !soundOn;
+    save('plontrik.sound', soundOn ? 'on' : 'off');
+    if (!soundOn && voice) {
+      voice.stop();
+      voice = null;
+    }
+    showSound();
+    if (!touch.on) canvas.focus();
   });
 
   window.plontrikTest = virtualSeed === null ? undefined : {
@@ -502,8 +784,30 @@ var Module = (() => {
     now: () => module._plontrik_test_now(),
     ended: () => module._plontrik_test_ended() === 1,
     held: (code) => module._plontrik_test_held(code) === 1,
+    latched: (code) => module._plontrik_test_latched(code) === 1,
   };
+  // ---- The page kept on the device (web/sw.js), from the first frame on: by then every file
+  // is in, so a new version's worker may take over without this page asking it for anything
+  // more, and the next visit is the new version, whole.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;  // not a secure origin
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const takeOver = () => {
+        if (reg.waiting) reg.waiting.postMessage('take over');
+      };
+      takeOver();
+      reg.addEventListener('updatefound', () => {
+        const worker = reg.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver();
+        });
+      });
+    }, (e) => console.warn('plontrik: cannot keep the page for offline play: ' + e.message));
+  }
+
   window.plontrikFirstFrame = () => firstFrame;
+  window.plontrikFirstPicture = () => firstPicture;
+  if (coarse.matches) touchOn();
   layout();
   return module;
 })();

@@ -69,4 +69,14 @@ void RouteBrowserPads(InputRouter& router, BrowserPads& seen, const BrowserPads&
   }
 }
 
+void RouteBrowserTouch(InputRouter& router, const BrowserTouch& touch) {
+  if (touch.control < 0 || touch.control >= kTouchControls) return;
+  if (touch.change < 0 || touch.change > 2) return;
+  constexpr KeyChange kChanges[] = {KeyChange::kDown, KeyChange::kUp, KeyChange::kLetGo};
+  // The identifier is the finger's while it touches, so a release finds its press by it.
+  router.Touch(InputSource::Touch(0), static_cast<std::uint32_t>(touch.finger),
+               static_cast<TouchControl>(touch.control),
+               kChanges[static_cast<std::size_t>(touch.change)]);
+}
+
 }  // namespace plontrik

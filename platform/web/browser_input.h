@@ -33,4 +33,17 @@ using BrowserPads = std::array<int, kBrowserPads>;
 // Back as the pause, and a controller gone as letting go of all it held.
 void RouteBrowserPads(InputRouter& router, BrowserPads& seen, const BrowserPads& now);
 
+// A finger on one of the page's touch controls (TouchControl's numbers, the picture among
+// them), as the page hands it over: `finger` is the browser's touch identifier, `change` 0
+// for down, 1 for up, 2 for a touch the browser cancelled (let go, no press).
+struct BrowserTouch {
+  int finger = 0;
+  int control = 0;
+  int change = 0;
+};
+
+// Hands the router a touch, as InputSource::Touch(0); a control or change the page has no
+// number for is nothing.
+void RouteBrowserTouch(InputRouter& router, const BrowserTouch& touch);
+
 }  // namespace plontrik

@@ -22,6 +22,7 @@ EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
 EM_JS(void, plontrik_sleep, (int on), { Module.plontrikSleep(on); });
+EM_JS(void, plontrik_touch_controls, (int shown), { Module.plontrikTouchControls(shown); });
 EM_JS(int, plontrik_pads_connected, (), {
   if (!navigator.getGamepads) return 0;
   return [...navigator.getGamepads()].filter((p) => p && p.connected).length;
@@ -205,16 +206,25 @@ void WebHost::Step(std::int64_t now) {
   if (Ended()) plontrik_ended();
 }
 
+void WebHost::ShowTouchControls() {
+  const unsigned shown = Ended() ? 0 : router_.TouchControls();
+  if (shown == touch_shown_) return;
+  touch_shown_ = shown;
+  plontrik_touch_controls(static_cast<int>(shown));
+}
+
 void WebHost::Present(bool whole) {
+  ShowTouchControls();
   client_->Layers(layers_);
-  const PauseCause paused = router_.PausedBy();
+  PauseCause paused = router_.PausedBy();
+  if (touch_screen_ && paused == PauseCause::kFocusLoss) paused = PauseCause::kTouch;
   const bool ended = Ended();
   if (!whole && layers_ == shown_layers_ && pause_shown_ == paused && ended_shown_ == ended) {
     return;
   }
   ComposeWindow(layers_, text_, frame_);
   if (ended) {
-    DrawEndedOverlay(frame_, text_);
+    DrawEndedOverlay(frame_, text_, touch_screen_);
   } else if (paused != PauseCause::kNone) {
     DrawPauseOverlay(frame_, text_, paused);
   }
@@ -278,6 +288,27 @@ bool WebHost::Key(int type, const EmscriptenKeyboardEvent& e) {
   }
   RouteBrowserKey(router_, key);
   return KeptFromBrowser(key);
+}
+
+void WebHost::Touch(const BrowserTouch& touch) {
+  if (Ended() || !client_) return;
+  Wake();
+  // The page starts the sound itself at the end of any touch, the only moment browsers allow.
+  RouteBrowserTouch(router_, touch);
+  ShowTouchControls();
+}
+
+void WebHost::TouchPause() {
+  if (Ended() || !client_) return;
+  Wake();
+  if (router_.Paused() || client_->PausesOnFocusLoss()) router_.TogglePause(PauseCause::kTouch);
+  ShowTouchControls();
+}
+
+void WebHost::SetTouchScreen(bool on) {
+  if (on == touch_screen_) return;
+  touch_screen_ = on;
+  if (client_) Present(false);
 }
 
 void WebHost::PollPads() {

@@ -61,6 +61,12 @@ class WebHost : public Host, public InputHost {
   void Wake();
   // A controller came or went.
   void PadsChanged();
+  // A finger on one of the page's touch controls, or the page's pause button.
+  void Touch(const BrowserTouch& touch);
+  void TouchPause();
+  // The page has a touch screen: a pause by losing the focus then tells the player to tap the
+  // picture, not to press P.
+  void SetTouchScreen(bool on);
 
  private:
   // Runs the ticks due by `now` (ms on the scheduler's clock) and shows what changed.
@@ -72,6 +78,8 @@ class WebHost : public Host, public InputHost {
   void PollPads();
   // Whether nothing can change before the next key or controller.
   bool Sleeps() const;
+  // Tells the page which touch controls to show, when that changed.
+  void ShowTouchControls();
 
   // InputHost: the clock stands during a pause; the page does the program's keys.
   void PauseChanged(bool paused) override;
@@ -90,6 +98,9 @@ class WebHost : public Host, public InputHost {
   double start_ms_ = 0;
   std::uint64_t presents_ = 0;
   bool audio_started_ = false;
+  bool touch_screen_ = false;
+  // The touch controls the page shows (InputRouter::TouchControls), none yet told.
+  unsigned touch_shown_ = ~0u;
   InputRouter router_;
   // The controllers at the last look.
   BrowserPads pads_seen_;

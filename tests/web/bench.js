@@ -4,11 +4,14 @@
 //   node tests/web/bench.js SITE [RUNS]
 //
 // The page's files and their size; the first frame on the canvas after navigation in headless
-// Chromium from a loopback server (RUNS loads in fresh browsers and RUNS in a running one,
-// medians); and the CPU time of
-// the browser's processes over 20 s of play (walking left and right while the items fly),
-// read from /proc, as a share of one core; and a one-minute shift on the page's real clock, from
-// the key that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
+// Chromium from a loopback server, beside the least page that puts one picture on a 640 x 480
+// canvas (tests/web/floor-static), loads of the two in turns, RUNS of each, medians: in fresh
+// browsers, in a running one with a fresh context each, and a second visit that the page's
+// service worker answers; the CPU time of the browser's processes over 20 s of play (walking
+// left and right while the items fly), read from /proc, as a share of one core, beside the least
+// page that moves a 70 x 40 patch every animation frame (tests/web/floor), in turns,
+// PLONTRIK_CPU_ROUNDS rounds (3); and a one-minute shift on the page's real clock, from the key
+// that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
 //
 //   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
 //
@@ -151,28 +154,17 @@ async function idle(pageSite, floorSite, rounds) {
   console.log(`page files: ${all.length}, ${bytes} bytes`);
   for (const f of all.sort()) console.log(`  ${path.relative(site, f)} ${fs.statSync(f).size}`);
 
-  const server = http.createServer((req, res) => {
-    const rel = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
-    const file = path.join(site, rel);
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      return res.end();
-    }
-    const type = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html',
-                  '.css': 'text/css'}[path.extname(file)] || 'application/octet-stream';
-    res.writeHead(200, {'Content-Type': type});
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  // The game's page and the least pages, each from a server of its own, the same way.
+  const url = await serve(site);
+  const least = await serve(path.join(__dirname, 'floor-static'));
+  const leastMoving = await serve(path.join(__dirname, 'floor'));
   const launch = () => puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                          args: [...(process.getuid() === 0 ? ["--no-sandbox"] : []), ...extraArgs]});
+  const median = (v) => v.slice().sort((a, b) => a - b)[v.length >> 1];
   // The first frame, and on the way to it (ms after navigation): the page's HTML in, the last
-  // file in, the module compiled, every file decoded (the page's marks). Twice: a browser
-  // started for each load, and one browser already running that opens the page in a fresh
-  // context each time (nothing cached), as a player's browser would.
-  const timeLoad = async (page) => {
-    await page.goto(url);
+  // file in, the module compiled, every file decoded (the page's marks).
+  const timeLoad = async (page, at) => {
+    await page.goto(at);
     await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
     return page.evaluate(() => {
       const at = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
@@ -180,62 +172,117 @@ async function idle(pageSite, floorSite, rounds) {
       return {html: performance.getEntriesByType('navigation')[0].responseEnd,
               files: files.length ? Math.max(...files.map((e) => e.responseEnd)) : undefined,
               compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
-              first: plontrikFirstFrame()};
+              first: plontrikFirstFrame(),
+              // The page's picture of the game's first frame, kept from the visit before.
+              picture: window.plontrikFirstPicture ? plontrikFirstPicture() : plontrikFirstFrame()};
     });
   };
   const report = (how, loads) => {
     console.log(how);
-    for (const k of ['html', 'files', 'compiled', 'decoded', 'first']) {
+    for (const k of ['html', 'files', 'compiled', 'decoded', 'picture', 'first']) {
       const v = loads.map((l) => l[k]).filter(Number.isFinite).sort((a, b) => a - b);
       if (!v.length) continue;
-      console.log(`  ${k === 'first' ? 'first frame' : k} after navigation, ms: median ` +
+      const name = {first: 'the game\'s first frame', picture: 'the first picture'}[k] || k;
+      console.log(`  ${name} after navigation, ms: median ` +
                   `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
     }
   };
-  const fresh = [];
-  for (let i = 0; i < runs; ++i) {
+  // The game's page and the least page in turns, which of them first changing every round, so
+  // the machine's load falls on both alike. Three ways: a browser started for each load; one
+  // browser already running that opens each in a fresh context (nothing cached), as a player's
+  // browser would; and a second visit in one context, when the page's worker answers.
+  const sideBySide = async (how, load) => {
+    const seen = {page: [], least: []};
+    for (let i = 0; i < runs; ++i) {
+      for (const which of i % 2 ? ['least', 'page'] : ['page', 'least']) {
+        seen[which].push(await load(which === 'page' ? url : least));
+      }
+    }
+    report(`${how}, the game's page:`, seen.page);
+    report(`${how}, the least page (one putImageData on a 640 x 480 canvas):`, seen.least);
+    const floor = median(seen.least.map((l) => l.first));
+    const page = median(seen.page.map((l) => l.first));
+    const picture = median(seen.page.map((l) => l.picture));
+    console.log(`  the first picture ${(picture - floor).toFixed(1)} ms and the game's first ` +
+                `frame ${(page - floor).toFixed(1)} ms after the least page's (medians of ` +
+                `${runs} loads each)`);
+  };
+  await sideBySide('a browser started for each load', async (at) => {
     const browser = await launch();
-    fresh.push(await timeLoad(await browser.newPage()));
+    const t = await timeLoad(await browser.newPage(), at);
     await browser.close();
-  }
-  report('a browser started for each load:', fresh);
+    return t;
+  });
   const running = await launch();
-  const warm = [];
-  for (let i = 0; i < runs; ++i) {
+  await sideBySide('a running browser, a fresh context for each load', async (at) => {
     const context = await running.createBrowserContext();
     await new Promise((r) => setTimeout(r, 500));
-    warm.push(await timeLoad(await context.newPage()));
+    const t = await timeLoad(await context.newPage(), at);
     await context.close();
-  }
+    return t;
+  });
   await running.close();
-  report('a running browser, a fresh context for each load:', warm);
+  // One browser for all of them: each load is the second in it, after one that left the page's
+  // worker, its files and the game's first frame kept.
+  const profile = await launch();
+  await sideBySide('a second visit in a running browser (the page from its worker)', async (at) => {
+    const page = await profile.newPage();
+    await timeLoad(page, at);
+    if (at === url) {
+      await page.waitForFunction(async () => (await navigator.serviceWorker.ready) &&
+                                             navigator.serviceWorker.controller !== null);
+    }
+    await page.close();
+    await new Promise((r) => setTimeout(r, 500));
+    const again = await profile.newPage();
+    const t = await timeLoad(again, at);
+    await again.close();
+    return t;
+  });
+  await profile.close();
 
-  const browser = await launch();
-  const page = await browser.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-  for (const key of ['Space', 'Enter', 'Space']) {
-    await page.keyboard.press(key);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  const pid = browser.process().pid;
+  // CPU in play: 20 s walking left and right while the items fly, beside the least page that
+  // moves a 70 x 40 patch by putImageData every animation frame, in turns, CPU_ROUNDS rounds.
   const hz = 100;  // USER_HZ on Linux
-  const t0 = treeTicks(pid), w0 = Date.now();
-  const before = treeTicks.byType;
-  for (let s = 0; s < 10; ++s) {
-    const key = s % 2 ? 'ArrowLeft' : 'ArrowRight';
-    await page.keyboard.down(key);
-    await new Promise((r) => setTimeout(r, 2000));
-    await page.keyboard.up(key);
+  const rounds = Number(process.env.PLONTRIK_CPU_ROUNDS || 3);
+  const cpu = {page: [], least: []};
+  for (let round = 0; round < rounds; ++round) {
+    for (const which of round % 2 ? ['least', 'page'] : ['page', 'least']) {
+      const browser = await launch();
+      const page = await browser.newPage();
+      await page.goto(which === 'page' ? url : leastMoving);
+      await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+      if (which === 'page') {
+        // The worker's one download of the files is over before the count starts.
+        await page.waitForFunction(async () => (await navigator.serviceWorker.ready) !== null);
+        for (const key of ['Space', 'Enter', 'Space']) {
+          await page.keyboard.press(key);
+          await new Promise((r) => setTimeout(r, 100));
+        }
+      }
+      await new Promise((r) => setTimeout(r, 1000));
+      const pid = browser.process().pid;
+      const t0 = treeTicks(pid), w0 = Date.now();
+      const before = treeTicks.byType;
+      for (let s = 0; s < 10; ++s) {
+        const key = s % 2 ? 'ArrowLeft' : 'ArrowRight';
+        await page.keyboard.down(key);
+        await new Promise((r) => setTimeout(r, 2000));
+        await page.keyboard.up(key);
+      }
+      const wall = (Date.now() - w0) / 1000;
+      const share = 100 * (treeTicks(pid) - t0) / hz / wall;
+      const types = Object.entries(treeTicks.byType).map(([type, ticks]) =>
+          `${type} ${(100 * (ticks - (before[type] || 0)) / hz / wall).toFixed(1)}`);
+      console.log(`CPU in play, ${which === 'page' ? 'the game\'s page' : 'the least moving page'}: ` +
+                  `${share.toFixed(1)} % of a core over ${wall.toFixed(1)} s (${types.join(', ')})`);
+      cpu[which].push(share);
+      await browser.close();
+    }
   }
-  const cpu = (treeTicks(pid) - t0) / hz, wall = (Date.now() - w0) / 1000;
-  for (const [type, ticks] of Object.entries(treeTicks.byType)) {
-    const share = (100 * (ticks - (before[type] || 0)) / hz / wall).toFixed(1);
-    console.log(`  ${type}: ${share} % of a core`);
-  }
-  console.log(`CPU in play, all of Chromium's processes: ${(100 * cpu / wall).toFixed(1)} % of a` +
-              ` core over ${wall.toFixed(1)} s`);
-  await browser.close();
+  console.log(`CPU in play, all of Chromium's processes, medians of ${rounds} rounds of 20 s: the ` +
+              `game's page ${median(cpu.page).toFixed(1)} %, the least moving page ` +
+              `${median(cpu.least).toFixed(1)} % (${(median(cpu.page) / median(cpu.least)).toFixed(2)} x)`);
 
   // The shift's length on the real clock: a fresh page, a one-minute shift, and the page's own
   // times of the last key's release (the shift starts at the tick that takes it) and of the
@@ -272,5 +319,4 @@ async function idle(pageSite, floorSite, rounds) {
                 `${(played + 3 * misses).toFixed(3)} s of the clock's 61`);
   }
   await shiftBrowser.close();
-  server.close();
 })();

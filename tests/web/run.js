@@ -77,10 +77,18 @@ async function start() {
   }
 }
 
+// A tab whose requests go to the server, never to the page's service worker: these tests take
+// files away and break them on the server (tests/web/pwa.js tests the worker).
+async function newPage() {
+  const page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
+  return page;
+}
+
 // Opens the page; every console message and page error is kept.
 async function open(query) {
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   const log = [];
   page.on('console', (m) => log.push({type: m.type(), text: m.text(), url: m.location().url}));
   page.on('pageerror', (e) => log.push({type: 'error', text: e.message}));
@@ -323,7 +331,7 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     ['plontrik.js', 'intercepted', /^Kan ikke hente plontrik[.]js: filen findes ikke/],
   ];
   for (const [file, d, want] of cases) {
-    const page = await browser.newPage();
+    const page = await newPage();
     if (d === 'intercepted') {
       await page.setRequestInterception(true);
       page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.js' ?
@@ -362,7 +370,7 @@ test('a file the game needs missing or damaged: the status line and the yard nam
 
 test('a slow load shows how far it has come before the first frame', async () => {
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   // 200 kB/s: the page's files take some nine seconds.
@@ -403,7 +411,7 @@ test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; the 
      'in the settings\' text, read back on reload, and a remembered one too large is cut down',
      async () => {
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   // Room for twice the yard (the bar below takes some 30 pixels of the height).
   await page.setViewport({width: 1600, height: 1100});
   await page.goto(base + 'index.html?virtual=' + SEED);
@@ -477,7 +485,7 @@ test('Alt+Plus stops at the largest scale that fits, Alt+0 goes back to it; the 
 
 test('the player\'s own keys from the stored settings work on the page', async () => {
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   await page.goto(base + 'index.html?virtual=' + SEED);
   const held = (code) => page.evaluate((c) => plontrikTest.held(c), code);
   for (const [text, left] of [['', false], ['left = A\n', true], ['left = d, A\n', true]]) {
@@ -498,7 +506,7 @@ test('the player\'s own keys from the stored settings work on the page', async (
 test('without its font file the labels are drawn in a bold sans-serif', async () => {
   const shots = simulate('shift.script');
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   const log = [];
   page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
   await page.setRequestInterception(true);
@@ -544,7 +552,7 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
 test('on a panel and in a pause the page asks for no animation frames and reads no controllers ' +
      'until something can change', async () => {
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   // Counts of what the page asks of the browser; a controller the test can connect.
   await page.evaluateOnNewDocument(() => {
     window.asked = {frames: 0, pads: 0};
@@ -614,7 +622,7 @@ test('a game controller through the Gamepad API: the panels, walking with the ke
      'key, Back pauses', async () => {
   const shots = simulate('shift.script');
   await start();
-  const page = await browser.newPage();
+  const page = await newPage();
   const log = [];
   page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
   // A controller with the browser's standard mapping, whose buttons the test moves.

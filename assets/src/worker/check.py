@@ -2,7 +2,8 @@
 """Checks every sprite/mask pair the game paints with OR-mask then AND-sprite:
 right size, 8-bit RGB, background pure white in the sprite, and the mask
 exactly white where the sprite is not pure white and black elsewhere.
-Also checks that the icons are opaque RGB at their sizes."""
+Also checks that the icons are opaque at their sizes: RGB, the web page's large ones
+in a palette."""
 import os
 import sys
 
@@ -10,6 +11,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESIGN = os.path.normpath(os.path.join(HERE, "..", "..", "design"))
+WEB = os.path.normpath(os.path.join(HERE, "..", "..", "web"))
 
 PAIRS = [("morv_grib", 120, 220), ("morv_objekt", 120, 220), ("morv_vred1", 120, 220),
          ("morv_vred2", 120, 220), ("morv_vred3", 120, 220), ("van", 100, 280)]
@@ -67,14 +69,15 @@ def main():
         else:
             passed += 1
             print("ok   %-12s %dx%d, %d figure pixels, mask == (sprite != white)" % (name, w, h, figure))
-    for size in (32, 64):
-        im = Image.open(os.path.join(DESIGN, "icon%d.png" % size))
-        if im.size != (size, size) or im.mode != "RGB":
+    for size in (32, 64, 192, 512):
+        im = Image.open(os.path.join(DESIGN if size < 192 else WEB, "icon%d.png" % size))
+        mode = "P" if size >= 192 else "RGB"
+        if im.size != (size, size) or im.mode != mode:
             failed += 1
             print("FAIL icon%d: %s %s" % (size, im.size, im.mode))
         else:
             passed += 1
-            print("ok   icon%d %dx%d RGB" % (size, size, size))
+            print("ok   icon%d %dx%d %s" % (size, size, size, mode))
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 

@@ -16,6 +16,9 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 SVG = os.path.join(HERE, "svg")
 DESIGN = os.path.normpath(os.path.join(HERE, "..", "..", "design"))
+# The web page's icons, for a phone's home screen: not design pictures, so the game does not
+# carry them.
+WEB = os.path.normpath(os.path.join(HERE, "..", "..", "web"))
 
 # Edge pixels are blended over this instead of white, so the figure keeps a
 # dark rim rather than a pale fringe against the yard.
@@ -71,11 +74,19 @@ def main():
         save(sprite, os.path.join(DESIGN, name + ".png"))
         save(mask, os.path.join(DESIGN, name + "_mask.png"))
     # icons: the tile is opaque everywhere; flatten just in case
-    for size, src in ((64, os.path.join(HERE, "icon.svg")), (32, os.path.join(SVG, "icon_small.svg"))):
+    for size, src in ((512, os.path.join(HERE, "icon.svg")), (192, os.path.join(HERE, "icon.svg")),
+                      (64, os.path.join(HERE, "icon.svg")), (32, os.path.join(SVG, "icon_small.svg"))):
         im = render(src, size, size)
         flat = Image.new("RGB", im.size, (52, 64, 79))
         flat.paste(im, mask=im.getchannel("A"))
-        save(flat, os.path.join(DESIGN, "icon%d.png" % size))
+        if size >= 192:
+            # the page's download has a budget: in 256 colours these are a third of the size,
+            # and the tile's gradient shows no bands at that many
+            flat = flat.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+            os.makedirs(WEB, exist_ok=True)
+            save(flat, os.path.join(WEB, "icon%d.png" % size))
+        else:
+            save(flat, os.path.join(DESIGN, "icon%d.png" % size))
 
 
 if __name__ == "__main__":

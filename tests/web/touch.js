@@ -1,0 +1,471 @@
+'use strict';
+// The web page on a phone in Chromium's emulation (touch, a mobile viewport): a whole shift
+// played by touch alone, its canvas compared with plontrik-sim's pictures of the same moments
+// as tests/web/run.js does for the keyboard; two fingers at once; a cancelled touch; the phone
+// turned mid-shift; the sound from the first touch's end; the controls never over the picture.
+//
+//   node tests/web/touch.js SITE SIM      (SITE: build-web/site; SIM: a native plontrik-sim)
+//
+// Fingers go through CDP's Input.dispatchTouchEvent, which takes several at once. With
+// PLONTRIK_SHOTS=DIR the page is photographed at four sizes into DIR.
+const assert = require('node:assert');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const {test, after} = require('node:test');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [site, sim] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!site || !sim) {
+  console.error('usage: node tests/web/touch.js SITE SIM');
+  process.exit(2);
+}
+const W = 640, H = 480;
+const SEED = 7;
+// What font rendering may change: the clock's and the earnings' boxes, and the final sum.
+const LABELS = [{x: 520, y: 392, w: 105, h: 33}, {x: 520, y: 432, w: 105, h: 33},
+                {x: 358, y: 182, w: 57, h: 25}];
+const PORTRAIT = {width: 390, height: 844, isMobile: true, hasTouch: true};
+const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true};
+// The game's touch controls (TouchControl), as the page's elements carry them.
+const C = {left: 0, right: 1, drop: 2, up: 3, down: 4, ok: 5, yes: 6, no: 7, picture: 8, pause: 9};
+
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.gif': 'image/gif', '.png': 'image/png'};
+const server = http.createServer((req, res) => {
+  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1) || 'index.html';
+  const file = path.join(site, rel);
+  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                      'Content-Length': fs.statSync(file).size});
+  fs.createReadStream(file).pipe(res);
+});
+let base;
+let browser;
+after(async () => {
+  if (browser) await browser.close();
+  server.close();
+});
+
+async function start() {
+  if (base) return;
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  base = 'http://127.0.0.1:' + server.address().port + '/';
+  browser = await puppeteer.launch({
+    executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
+    timeout: 120000,
+    headless: true,
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+}
+
+// A phone's page on the tests' virtual clock, with every cue it plays and every sound device
+// it makes written down.
+async function openPhone(viewport, query = '?virtual=' + SEED) {
+  await start();
+  const page = await browser.newPage();
+  // The server's files, not the page's service worker's (tests/web/pwa.js tests the worker).
+  await page.setBypassServiceWorker(true);
+  const log = [];
+  page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
+  page.on('pageerror', (e) => log.push({type: 'error', text: e.message}));
+  await page.evaluateOnNewDocument(() => {
+    window.cues = [];
+    window.audioContexts = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...args) {
+      cues.push(performance.now());
+      return start.apply(this, args);
+    };
+    const Audio = window.AudioContext;
+    window.AudioContext = class extends Audio {
+      constructor(...args) {
+        super(...args);
+        ++window.audioContexts;
+      }
+    };
+  });
+  await page.setViewport(viewport);
+  await page.goto(base + 'index.html' + query);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null,
+                             {timeout: 30000});
+  const cdp = await page.createCDPSession();
+  return {page, log, cdp, fingers: new Map()};
+}
+
+// ---- Fingers: CDP takes the whole set of touching points at every event.
+let nextFinger = 1;
+async function centre(page, control) {
+  const box = await page.evaluate((c) => {
+    const el = document.querySelector(`[data-control="${c}"]`);
+    if (!el || el.hidden) return null;
+    const r = el.getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  }, control);
+  assert.ok(box, `control ${control} is shown`);
+  return box;
+}
+const points = (phone) => [...phone.fingers.entries()].map(([id, p]) => ({...p, id}));
+async function fingerDown(phone, control) {
+  const id = nextFinger++;
+  phone.fingers.set(id, await centre(phone.page, control));
+  await phone.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: points(phone)});
+  return id;
+}
+// An end names the finger that came up; the others stay down.
+async function fingerUp(phone, id) {
+  const at = phone.fingers.get(id);
+  phone.fingers.delete(id);
+  await phone.cdp.send('Input.dispatchTouchEvent',
+                       {type: 'touchEnd', touchPoints: [{...at, id}]});
+}
+async function tap(phone, control) {
+  await fingerUp(phone, await fingerDown(phone, control));
+}
+async function cancelAll(phone) {
+  phone.fingers.clear();
+  await phone.cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+}
+
+const advance = (page, ms) => page.evaluate((m) => plontrikTest.advance(m), ms);
+const held = (page, code) => page.evaluate((c) => plontrikTest.held(c), code);
+const latched = (page, code) => page.evaluate((c) => plontrikTest.latched(c), code);
+
+// ---- Pictures: the simulator's PNGs and the canvas, as RGBA.
+function readPng(file) {
+  const b = fs.readFileSync(file);
+  let at = 8, w = 0, h = 0, channels = 0;
+  const idat = [];
+  while (at < b.length) {
+    const len = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
+    const data = b.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      w = data.readUInt32BE(0);
+      h = data.readUInt32BE(4);
+      channels = {2: 3, 6: 4}[data[9]];
+      assert.ok(data[8] === 8 && channels && data[12] === 0, file + ': 8-bit RGB(A), no interlace');
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = w * channels, out = Buffer.alloc(w * h * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const f = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, up = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = up;
+      else if (f === 3) p = (a + up) >> 1;
+      else if (f === 4) {
+        const e = a + up - c, pa = Math.abs(e - a), pb = Math.abs(e - up), pc = Math.abs(e - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
+      }
+      line[i] = (line[i] + p) & 0xff;
+    }
+    for (let x = 0; x < w; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * w + x) * 4 + k] = line[x * channels + k];
+      out[(y * w + x) * 4 + 3] = 255;
+    }
+    prev = line;
+  }
+  assert.deepStrictEqual([w, h], [W, H], file);
+  return out;
+}
+
+async function canvasPixels(page) {
+  const b64 = await page.evaluate(() => {
+    const d = document.getElementById('yard').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) {
+      s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    }
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+function differences(got, want) {
+  let count = 0, first = '';
+  for (let y = 0; y < H; ++y) {
+    for (let x = 0; x < W; ++x) {
+      if (LABELS.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
+      const i = (y * W + x) * 4;
+      if (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]) continue;
+      if (!count++) first = `(${x}, ${y}) canvas ${got.subarray(i, i + 3).join(',')}`;
+    }
+  }
+  return count ? `${count} pixels differ, first ${first}` : '';
+}
+
+function simulate(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-touch-'));
+  execFileSync(sim, ['--seed', String(SEED), path.join(__dirname, script)],
+               {cwd: dir, stdio: 'pipe'});
+  return dir;
+}
+
+// Where the picture and every control shown lie, and whether any control covers the picture
+// or is smaller than a thumb.
+async function layoutFaults(page) {
+  return page.evaluate(async () => {
+    // After the browser's next frame, so a resize has reached the page.
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const box = (el) => el.getBoundingClientRect();
+    const yard = box(document.getElementById('yard'));
+    const faults = [];
+    const inside = yard.left >= 0 && yard.top >= 0 && yard.right <= innerWidth + 0.5 &&
+                   yard.bottom <= innerHeight + 0.5;
+    if (!inside) faults.push('the picture is cut off');
+    const shown = [...document.querySelectorAll('.pad [data-control], #bar button, #pause-label')]
+                      .filter((el) => !el.hidden && el.offsetParent !== null);
+    for (const el of shown) {
+      const r = box(el);
+      const name = el.dataset.control || el.id;
+      if (r.width < 48 || r.height < 48) faults.push(`${name} is ${r.width} x ${r.height}`);
+      if (r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5 || r.left < 0 || r.top < 0) {
+        faults.push(`${name} is off the page`);
+      }
+      if (r.left < yard.right && r.right > yard.left && r.top < yard.bottom &&
+          r.bottom > yard.top) {
+        faults.push(`${name} covers the picture`);
+      }
+    }
+    if (document.scrollingElement.scrollHeight > innerHeight + 1) faults.push('the page scrolls');
+    return faults;
+  });
+}
+
+// The shift script on the page by touch alone: Space on a panel is a tap on the picture, in
+// the yard the drop; Down, Enter and N the shift-length and closing panels' buttons; Left and
+// Right fingers held on their zones. `turn` turns the phone before the named shot's line.
+const TAPS = {space: C.picture, down: C.down, enter: C.ok, n: C.no};
+const HOLDS = {space: C.drop, left: C.left, right: C.right};
+async function playByTouch(phone, lines, shots, turn) {
+  const {page} = phone;
+  const seen = [];
+  const holding = new Map();
+  for (const line of lines) {
+    const [cmd, arg] = line.trim().replace(/^#web\s+/, '').split(/\s+/);
+    if (!cmd || cmd.startsWith('#')) continue;
+    const key = arg && arg.toLowerCase();
+    if (cmd === 'tap') {
+      await tap(phone, TAPS[key]);
+    } else if (cmd === 'down') {
+      holding.set(key, await fingerDown(phone, HOLDS[key]));
+    } else if (cmd === 'up') {
+      await fingerUp(phone, holding.get(key));
+      holding.delete(key);
+    } else if (cmd === 'wait') {
+      await advance(page, Number(arg));
+    } else if (cmd === 'random') {
+      await page.evaluate((x) => plontrikTest.random(x), Number(arg));
+    } else if (cmd === 'shot') {
+      if (turn && turn.before === arg) {
+        await page.setViewport(turn.to);
+        assert.deepStrictEqual(await layoutFaults(page), [], `turned to ${turn.to.width}`);
+      }
+      await advance(page, 0);
+      const diff = differences(await canvasPixels(page), readPng(path.join(shots, arg)));
+      assert.strictEqual(diff, '', `${arg} (t = ${await page.evaluate(() => plontrikTest.now())})`);
+      seen.push(arg);
+    } else if (cmd === 'pause' || cmd === 'blur') {
+      // Paused by the pause button, or by the page losing the focus; time stands, and a tap on
+      // the picture resumes to the very frame of before.
+      const before = await canvasPixels(page);
+      const t = await page.evaluate(() => plontrikTest.now());
+      if (cmd === 'pause') {
+        await tap(phone, C.pause);
+      } else {
+        await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      }
+      await advance(page, Number(arg));
+      assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t, `${cmd}: time stood`);
+      assert.notStrictEqual(differences(await canvasPixels(page), before), '', `${cmd}: paused`);
+      // Paused, the yard's controls are gone: only the picture and the pause button answer.
+      assert.deepStrictEqual(await shownControls(page), [C.pause], `${cmd}: the controls`);
+      await tap(phone, C.picture);
+      await advance(page, 0);
+      assert.strictEqual(differences(await canvasPixels(page), before), '', `${cmd}: resumed`);
+    } else {
+      throw new Error(`the touch test cannot play '${line}'`);
+    }
+  }
+  return seen;
+}
+
+const shownControls = (page) => page.evaluate(() =>
+    [...document.querySelectorAll('.pad [data-control]')].filter((el) => !el.hidden)
+        .map((el) => Number(el.dataset.control)));
+
+test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas is ' +
+     'plontrik-sim\'s picture at every screen, and the sound starts at the first touch\'s end',
+     async () => {
+  const shots = simulate('shift.script');
+  const phone = await openPhone(PORTRAIT);
+  const {page, log} = phone;
+  assert.ok(await page.evaluate(() => document.body.classList.contains('touch')),
+            'a coarse pointer shows the touch controls');
+  assert.deepStrictEqual(await layoutFaults(page), []);
+  assert.ok(await page.evaluate(() => document.body.classList.contains('above')), 'portrait');
+  // The title panel has no buttons: the picture is its key.
+  assert.deepStrictEqual(await shownControls(page), []);
+  assert.ok(await page.evaluate(() => !document.querySelector('.hint').hidden), 'the hint');
+  // No sound device before a touch has ended: not at its start either.
+  assert.strictEqual(await page.evaluate(() => audioContexts), 0);
+  const first = await fingerDown(phone, C.picture);
+  assert.strictEqual(await page.evaluate(() => audioContexts), 0, 'not at touchstart');
+  await fingerUp(phone, first);
+  assert.strictEqual(await page.evaluate(() => audioContexts), 1, 'at touchend');
+  // That first touch acted as well: the title's Space, let go and latched.
+  assert.ok(await latched(page, 32), 'the first touch is the title\'s Space');
+  await advance(page, 10);
+  assert.deepStrictEqual((await shownControls(page)).sort(), [C.up, C.down, C.ok].sort());
+  // The rest of the script, from the line after the title's Space.
+  const lines = fs.readFileSync(path.join(__dirname, 'shift.script'), 'utf8').split('\n');
+  const rest = lines.slice(lines.indexOf('tap Space') + 2);
+  assert.strictEqual(rest[0], 'shot 02-length.png');
+  const seen = await playByTouch(phone, rest, shots, {before: '09-sorted.png', to: LANDSCAPE});
+  assert.strictEqual(seen.length, 15);
+  assert.ok(await page.evaluate(() => document.body.classList.contains('beside')), 'landscape');
+  assert.ok(await page.evaluate(() => plontrikTest.ended()), '"Nej" ended the game');
+  assert.deepStrictEqual(await shownControls(page), [], 'an ended game has no controls');
+  // The catches, the sort and the miss each played a cue, through the page's one voice.
+  assert.ok((await page.evaluate(() => cues.length)) >= 3, 'cues played');
+  assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
+  // A tap on the picture starts a new game, and is no key in it.
+  await tap(phone, C.picture);
+  assert.ok(!(await page.evaluate(() => plontrikTest.ended())), 'a new game');
+  await advance(page, 100);
+  assert.strictEqual(differences(await canvasPixels(page),
+                                 readPng(path.join(shots, '01-title.png'))), '');
+  await page.close();
+});
+
+test('two fingers: Left held while the other taps the drop; a touch cancelled mid-walk ' +
+     'latches nothing', async () => {
+  const phone = await openPhone(LANDSCAPE);
+  const {page} = phone;
+  for (const c of [C.picture, C.ok, C.picture]) {
+    await tap(phone, c);
+    await advance(page, 10);
+  }
+  assert.deepStrictEqual((await shownControls(page)).sort(),
+                         [C.left, C.right, C.drop, C.pause].sort(), 'the yard\'s controls');
+  const walk = await fingerDown(phone, C.left);
+  await advance(page, 100);
+  assert.ok(await held(page, 37), 'walks');
+  const drop = await fingerDown(phone, C.drop);
+  assert.ok(await held(page, 32), 'the drop is down');
+  assert.ok(await held(page, 37), 'and he walks on');
+  await fingerUp(phone, drop);
+  assert.ok(await latched(page, 32), 'the drop counted');
+  assert.ok(await held(page, 37), 'still walking');
+  await fingerUp(phone, walk);
+  assert.ok(!(await held(page, 37)));
+  await advance(page, 20);
+  // Cancelled: let go, and no press counted.
+  await fingerDown(phone, C.right);
+  await advance(page, 100);
+  assert.ok(await held(page, 39));
+  await cancelAll(phone);
+  assert.ok(!(await held(page, 39)), 'let go');
+  assert.ok(!(await latched(page, 39)), 'no press');
+  // The page hidden while a finger holds Right: let go the same way.
+  await fingerDown(phone, C.right);
+  await advance(page, 20);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  assert.ok(!(await held(page, 39)), 'let go when hidden');
+  assert.ok(!(await latched(page, 39)), 'no press when hidden');
+  await page.close();
+});
+
+test('a tap on the picture while the game still loads is its Space once it runs', async () => {
+  const shots = simulate('shift.script');
+  await start();
+  const page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setViewport(PORTRAIT);
+  // The module held back until the tap is made.
+  let release;
+  const held = new Promise((r) => release = r);
+  await page.setRequestInterception(true);
+  page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.wasm' ?
+                          held.then(() => r.continue()) : r.continue());
+  await page.goto(base + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
+  const phone = {page, cdp: await page.createCDPSession(), fingers: new Map()};
+  await page.waitForFunction(() => document.body.classList.contains('touch'));
+  assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, 'still loading');
+  await tap(phone, C.picture);
+  release();
+  await page.waitForFunction(() => plontrikFirstFrame() !== null, {timeout: 30000});
+  await page.waitForFunction(() => plontrikTest.latched(32), {timeout: 5000});
+  await advance(page, 10);
+  assert.strictEqual(differences(await canvasPixels(page),
+                                 readPng(path.join(shots, '02-length.png'))), '');
+  await page.close();
+});
+
+test('the controls fit beside or below the picture and never cover it, from 360 x 640 up',
+     async () => {
+  const phone = await openPhone({width: 360, height: 640, isMobile: true, hasTouch: true});
+  const {page} = phone;
+  const sizes = [[360, 640], [640, 360], [390, 844], [844, 390], [768, 1024], [1024, 768],
+                 [1280, 800]];
+  const screens = [[], [C.picture], [C.ok], [C.picture]];
+  for (const [i, step] of screens.entries()) {
+    for (const c of step) await tap(phone, c);
+    await advance(page, 10);
+    for (const [width, height] of sizes) {
+      await page.setViewport({width, height, isMobile: true, hasTouch: true});
+      const faults = await layoutFaults(page);
+      assert.deepStrictEqual(faults, [], `${width} x ${height}, screen ${i}`);
+      // The picture fills most of what the controls leave of the room.
+      const share = await page.evaluate(() => {
+        const r = document.getElementById('yard').getBoundingClientRect();
+        return Math.max(r.width / innerWidth, r.height / innerHeight);
+      });
+      assert.ok(share > 0.55, `${width} x ${height}: the picture takes ${share} of the page`);
+    }
+  }
+  await page.close();
+});
+
+test('screenshots at four sizes', {skip: !process.env.PLONTRIK_SHOTS}, async () => {
+  const dir = process.env.PLONTRIK_SHOTS;
+  const views = [['390x844', PORTRAIT], ['844x390', LANDSCAPE],
+                 ['1024x768', {width: 1024, height: 768, isMobile: true, hasTouch: true}],
+                 ['1920x1080', {width: 1920, height: 1080}]];
+  for (const [name, view] of views) {
+    const phone = await openPhone(view);
+    const {page} = phone;
+    await page.evaluate(() => plontrikTest.random(0.9));
+    for (const key of ['Space', 'Enter']) {
+      await page.keyboard.press(key);
+      await advance(page, 10);
+    }
+    await page.evaluate(() => {
+      plontrikTest.random(0.9);
+      plontrikTest.random(0.7725);
+    });
+    await page.keyboard.press('Space');
+    await advance(page, 900);
+    await page.screenshot({path: path.join(dir, name + '.png')});
+    await page.close();
+  }
+});
