@@ -123,7 +123,7 @@ struct Session {
           std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + Today(), host.scheduler(),
           host.random(), window,
           [state](bool whole) { return plontrik::CheckLines(state(), whole); },
-          [this](const std::string& why) { RecordingLost(why); });
+          [this](const std::string& why) { RecordingLost(why); }, host.language());
       client = recorder.get();
     }
     std::unique_ptr<plontrik::Replayer> replayer;
@@ -238,6 +238,12 @@ int main(int argc, char** argv) {
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
     host.UseLanguage(plontrik::LanguageFor(language, settings));
+    // A replay is the session recorded: its panels in the language they were seen in.
+    if (session.recording) {
+      if (const auto recorded = plontrik::RecordingLanguage(*session.recording)) {
+        host.UseLanguage(*recorded);
+      }
+    }
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);

@@ -147,8 +147,12 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCaus
   DrawOverlay(frame, text, "PAUSE", way_back);
 }
 
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text) {
-  DrawOverlay(frame, text, "SLUT", "Tryk Mellemrum for et nyt spil");
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, Language language) {
+  if (language == Language::kEnglish) {
+    DrawOverlay(frame, text, "THE END", "Press Space for a new game");
+  } else {
+    DrawOverlay(frame, text, "SLUT", "Tryk Mellemrum for et nyt spil");
+  }
 }
 
 }  // namespace plontrik

@@ -52,7 +52,8 @@ class PauseKeys {
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
                       PauseCause by = PauseCause::kKeyboard, Language language = Language::kDanish);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
-// and "Tryk Mellemrum for et nyt spil" below it.
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text);
+// and "Tryk Mellemrum for et nyt spil" below it ("THE END", "Press Space for a new game").
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
+                      Language language = Language::kDanish);
 
 }  // namespace plontrik
