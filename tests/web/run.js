@@ -319,8 +319,11 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     ['design.bin', {status: 404, body: ''}, /^Kan ikke hente design[.]bin: filen findes ikke/],
     ['design.bin', {status: 200, body: whole.subarray(0, whole.length >> 1)},
      /^Kan ikke bruge design[.]bin: filen er beskadiget/],
-    // The panels of the page's language, Danish in a Danish browser.
+    // The panels of the page's language, Danish in a Danish browser; in English, in English.
     ['design-da.bin', {status: 404, body: ''}, /^Kan ikke hente design-da[.]bin: filen findes ikke/],
+    ['design-en.bin', {status: 404, body: ''},
+     /^Cannot fetch design-en[.]bin: the file is not on the server[.] The game cannot start[.]$/,
+     ['en-US']],
     ['plontrik.wasm', {status: 404, body: ''}, /^Kan ikke hente plontrik[.]wasm: filen findes ikke/],
     ['plontrik.wasm', {status: 200, body: Buffer.from('\0asm but no module at all'),
                        type: 'application/wasm'},
@@ -328,8 +331,12 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     // The module's script, taken away by the browser itself rather than the server.
     ['plontrik.js', 'intercepted', /^Kan ikke hente plontrik[.]js: filen findes ikke/],
   ];
-  for (const [file, d, want] of cases) {
+  for (const [file, d, want, languages] of cases) {
     const page = await browser.newPage();
+    if (languages) {
+      await page.evaluateOnNewDocument(
+          (l) => Object.defineProperty(navigator, 'languages', {get: () => l}), languages);
+    }
     if (d === 'intercepted') {
       await page.setRequestInterception(true);
       page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.js' ?
@@ -347,7 +354,8 @@ test('a file the game needs missing or damaged: the status line and the yard nam
       await new Promise((r) => setTimeout(r, 500));
       const status = await statusLine(page);
       assert.match(status, want, file);
-      assert.match(status, /Spillet kan ikke starte[.]$/, file);
+      assert.match(status, languages ? /The game cannot start[.]$/ : /Spillet kan ikke starte[.]$/,
+                   file);
       assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, file);
       // The yard shows the panel, not the black of a page that says nothing.
       assert.deepStrictEqual([...pixel(await canvasPixels(page), 80, 270)], CREAM, file);
