@@ -47,8 +47,9 @@ constexpr const char* kHelp =
     "                plays it again exactly; an existing FILE only with --force, and never the\n"
     "                recording being replayed; if no window opens, FILE stays as it was\n"
     "  --force       let --record write over an existing FILE\n"
-    "  --replay FILE play a recording back, at its own pace, from the title; your keys count\n"
-    "                again once it has ended, and the game goes on from there\n"
+    "  --replay FILE play a recording back, at its own pace, from the title, in the panels'\n"
+    "                language it was made in; your keys count again once it has ended, and the\n"
+    "                game goes on from there\n"
     "  --help        print this help and exit, whatever follows\n"
     "  --version     print the version and exit, whatever follows\n"
     "\n"
@@ -123,7 +124,7 @@ struct Session {
           std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + Today(), host.scheduler(),
           host.random(), window,
           [state](bool whole) { return plontrik::CheckLines(state(), whole); },
-          [this](const std::string& why) { RecordingLost(why); });
+          [this](const std::string& why) { RecordingLost(why); }, host.language());
       client = recorder.get();
     }
     std::unique_ptr<plontrik::Replayer> replayer;
@@ -238,6 +239,12 @@ int main(int argc, char** argv) {
     plontrik::SdlHost host(plontrik::ResolveAppPath());
     host.SetView(plontrik::ViewFor(options, settings));
     host.UseLanguage(plontrik::LanguageFor(language, settings));
+    // A replay is the session recorded: its panels in the language they were seen in.
+    if (session.recording) {
+      if (const auto recorded = plontrik::RecordingLanguage(*session.recording)) {
+        host.UseLanguage(*recorded);
+      }
+    }
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);

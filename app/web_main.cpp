@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
+#include "platform/web/design_pack.h"
 #include "platform/web/web_host.h"
+#include "session/language_option.h"
 #include "session/player_settings.h"
 #include "session/settings.h"
 
@@ -29,6 +32,9 @@ std::uint64_t seed = 0;
 // The player's settings: the text the page keeps, read and written as the window's settings
 // file is, so the page and the window take the same keys and the same values.
 plontrik::Settings settings;
+// The page's language (--language): the player's choice on the page, or the browser's
+// preferred one. As on the window's command line, it wins over the settings' line.
+std::optional<plontrik::Language> page_language;
 
 // Hands the page the settings' text to store, the scale it sizes the canvas by (0: the largest
 // that fits) and whether the pause-on-focus-loss box is ticked.
@@ -46,6 +52,7 @@ void StartGame() {
   game.reset();
   host.reset();
   host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
+  host->UseLanguage(plontrik::LanguageFor(page_language, settings));
   plontrik::UseInputSettings(host->router(), settings);
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
@@ -110,6 +117,26 @@ EMSCRIPTEN_KEEPALIVE void plontrik_touch_screen(int on) {
   touch_screen = on != 0;
   if (host) host->SetTouchScreen(touch_screen);
 }
+// The player chose a language on the page (0 Danish, 1 English), which keeps it in the settings'
+// text. The page has handed over that language's design pictures first, when the game had none
+// of them yet; the panel on show is drawn again in them at once.
+EMSCRIPTEN_KEEPALIVE void plontrik_set_language(int english) {
+  const plontrik::Language language =
+      english != 0 ? plontrik::Language::kEnglish : plontrik::Language::kDanish;
+  page_language = language;
+  settings.Set("language", std::string(plontrik::LanguageCode(language)));
+  plontrik::TakeDesignPack();
+  if (host && game) {
+    host->UseLanguage(language);
+    try {
+      game->TakePanelPictures();
+    } catch (const std::exception& e) {
+      std::cerr << "plontrik: " << e.what() << std::endl;
+    }
+    host->Redraw();
+  }
+  HandSettingsToPage();
+}
 // A new game after N, from the page: the page's keys and clock as before, a new seed on real
 // time, the same on virtual time (the tests' game is the simulator's again).
 EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
@@ -126,12 +153,20 @@ EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
 }
 
 int main(int argc, char** argv) {
-  // From the page: --settings TEXT (what it stored, perhaps nothing); on the tests' page,
-  // --virtual SEED (their clock and seed).
+  // From the page: --settings TEXT (what it stored, perhaps nothing), --language da|en (the
+  // language it shows); on the tests' page, --virtual SEED (their clock and seed).
   seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--settings" && i + 1 < argc) {
+    std::string error;
+    if (const int used = plontrik::TakeLanguageOption(arg, i + 1 < argc ? argv[i + 1] : nullptr,
+                                                      page_language, error)) {
+      if (used < 0) {
+        std::cerr << "plontrik: " << error << std::endl;
+        return 2;
+      }
+      i += used - 1;
+    } else if (arg == "--settings" && i + 1 < argc) {
       settings = plontrik::Settings::Parse(argv[++i], "plontrik.settings", plontrik::WarnOnStderr);
 #ifdef PLONTRIK_WEB_TEST_HOOKS
     } else if (arg == "--virtual" && i + 1 < argc) {

@@ -28,7 +28,8 @@ include(CMakeDependentOption)
 cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
 set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
-  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen)
+  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen
+  _plontrik_set_language)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
   list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now
@@ -54,18 +55,40 @@ ExternalProject_Add(plontrik_web_tools
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
     "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif")
+# Three packs: design.bin with the yard and everything in it, which has no words, and the panels
+# of each language, design-da.bin and design-en.bin. The page fetches the panels of the language
+# it shows, and the others only when the player switches. The rule tests read every picture
+# from one pack.
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
-# The page speaks Danish only so far: the English panels would only make its download larger.
-list(FILTER design_pictures EXCLUDE REGEX "_en[.]png$")
+set(panels_en ${design_pictures})
+list(FILTER panels_en INCLUDE REGEX "_en[.]png$")
+# The Danish drawing of each English panel.
+string(REGEX REPLACE "_en[.]png" ".png" panels_da "${panels_en}")
+set(design_common ${design_pictures})
+list(REMOVE_ITEM design_common ${panels_en} ${panels_da})
 find_program(PLONTRIK_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
-  COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${CMAKE_BINARY_DIR}/design.pack"
-    ${design_pictures}
-  COMMAND ${PLONTRIK_GZIP} -9nkf "${CMAKE_BINARY_DIR}/design.pack"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
-  COMMAND ${CMAKE_COMMAND} -E rename "${CMAKE_BINARY_DIR}/design.pack.gz" "${site}/design.bin"
-  # The tool itself too: a change in how it packs repacks the pictures.
+foreach(part common da en)
+  if(part STREQUAL "common")
+    set(name design)
+    set(pictures ${design_common})
+  else()
+    set(name design-${part})
+    set(pictures ${panels_${part}})
+  endif()
+  set(pack "${CMAKE_BINARY_DIR}/${name}.pack")
+  add_custom_command(OUTPUT "${site}/${name}.bin" "${pack}"
+    COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${pack}" ${pictures}
+    COMMAND ${PLONTRIK_GZIP} -9nkf "${pack}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+    COMMAND ${CMAKE_COMMAND} -E rename "${pack}.gz" "${site}/${name}.bin"
+    # The tool itself too: a change in how it packs repacks the pictures.
+    DEPENDS plontrik_web_tools "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" ${pictures}
+    VERBATIM)
+endforeach()
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/design-all.pack"
+  COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
+    "${CMAKE_BINARY_DIR}/design-all.pack" ${design_pictures}
   DEPENDS plontrik_web_tools "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design"
     ${design_pictures}
   VERBATIM)
@@ -75,12 +98,14 @@ add_custom_command(OUTPUT "${site}/design.bin" "${CMAKE_BINARY_DIR}/design.pack"
 list(JOIN PLONTRIK_RUN_TIME_FILES "," run_time_files)
 add_custom_command(OUTPUT "${site}/index.html"
   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
-    -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DJS=${CMAKE_SOURCE_DIR}/web/page.js
+    -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DWORDS=${CMAKE_SOURCE_DIR}/web/words.js
+    -DJS=${CMAKE_SOURCE_DIR}/web/page.js
     -DFILES=${run_time_files} -DOUT=${site}/index.html
     -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
-  DEPENDS web/index.html web/style.css web/page.js cmake/inline_page.cmake
+  DEPENDS web/index.html web/style.css web/words.js web/page.js cmake/inline_page.cmake
   VERBATIM)
-set(site_files "${site}/design.bin" "${site}/index.html")
+set(site_files "${site}/design.bin" "${site}/design-da.bin" "${site}/design-en.bin"
+  "${site}/index.html")
 list(TRANSFORM PLONTRIK_RUN_TIME_FILES PREPEND assets/ OUTPUT_VARIABLE run_time_sources)
 foreach(file ${run_time_sources}
              assets/fonts/LeagueSpartan-Bold.otf assets/fonts/LICENSE-LeagueSpartan.txt
@@ -139,7 +164,8 @@ if(PLONTRIK_TESTS)
   endforeach()
   # design.bin through its target: two targets naming the file would each run its command, at
   # the same time in a parallel build, and one would take the other's half-made file.
-  add_custom_target(plontrik_web_test_files DEPENDS ${test_files})
+  add_custom_target(plontrik_web_test_files DEPENDS ${test_files}
+    "${CMAKE_BINARY_DIR}/design-all.pack")
   add_dependencies(plontrik_web_test_files plontrik_site)
 
   add_executable(plontrik_web_rules
@@ -165,7 +191,7 @@ if(PLONTRIK_TESTS)
   target_link_libraries(plontrik_web_rules PRIVATE plontrik_web_game gtest_main)
   target_link_options(plontrik_web_rules PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-    "SHELL:--embed-file ${CMAKE_BINARY_DIR}/design.pack@/design.pack"
+    "SHELL:--embed-file ${CMAKE_BINARY_DIR}/design-all.pack@/design.pack"
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/lyd@/app/lyd"
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/img@/app/img"
     "SHELL:--embed-file ${CMAKE_BINARY_DIR}/test-files/decoded@/decoded")

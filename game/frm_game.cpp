@@ -77,6 +77,13 @@ frmGame::frmGame(Host& host) : host_(host), surface_(Design(host, "yard.png", "f
   s.Attach(tmr_vred, [this] { tmr_vred_Timer(); });
 }
 
+void frmGame::TakePanelPictures() {
+  imgAfslutbox.Picture = Design(host_, "afslutbox.png", "imgAfslutbox");
+  imgStartbox3.Picture = Design(host_, "startbox3.png", "imgStartbox3");
+  imgStartbox2.Picture = Design(host_, "startbox2.png", "imgStartbox2");
+  imgStartbox.Picture = Design(host_, "startbox.png", "imgStartbox");
+}
+
 void frmGame::Form_Load() {
   gameState = stIntro;
 

@@ -55,6 +55,10 @@ class frmGame {
   void DrawScene();   // render/draw_scene.cpp
   void ShowClock();   // render/clock_text.cpp
 
+  // The host's language changed while the window is open (the web page's choice): the panels
+  // take their drawings in it. Nothing else in the yard has words.
+  void TakePanelPictures();
+
   // What the window shows now, above and including the drawing surface (render/window.cpp).
   WindowLayers Layers() const;
   const Surface& surface() const { return surface_; }

@@ -150,9 +150,15 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCaus
   DrawOverlay(frame, text, "PAUSE", way_back);
 }
 
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, bool touch) {
-  DrawOverlay(frame, text, "SLUT",
-              touch ? "Tryk på billedet for et nyt spil" : "Tryk Mellemrum for et nyt spil");
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, Language language,
+                      bool touch) {
+  if (language == Language::kEnglish) {
+    DrawOverlay(frame, text, "THE END",
+                touch ? "Tap the picture for a new game" : "Press Space for a new game");
+  } else {
+    DrawOverlay(frame, text, "SLUT",
+                touch ? "Tryk på billedet for et nyt spil" : "Tryk Mellemrum for et nyt spil");
+  }
 }
 
 }  // namespace plontrik

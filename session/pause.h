@@ -53,7 +53,9 @@ class PauseKeys {
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
                       PauseCause by = PauseCause::kKeyboard, Language language = Language::kDanish);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
-// and "Tryk Mellemrum for et nyt spil" below it, or a tap on the picture on a touch screen.
-void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, bool touch = false);
+// and "Tryk Mellemrum for et nyt spil" below it ("THE END", "Press Space for a new game"), or a
+// tap on the picture on a touch screen.
+void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
+                      Language language = Language::kDanish, bool touch = false);
 
 }  // namespace plontrik

@@ -65,7 +65,7 @@ std::string FloatText(float x) {
 
 Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
                    RandomSource& random, WindowClient& game, CheckLines checks,
-                   std::function<void(const std::string&)> on_error)
+                   std::function<void(const std::string&)> on_error, Language language)
     : fd_(fd),
       scheduler_(scheduler),
       random_(random),
@@ -74,6 +74,8 @@ Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
       on_error_(std::move(on_error)),
       written_(scheduler.Now()) {
   Write("# " + first_line);
+  // The panels' pictures and the answer key of the session: plontrik-sim shows what was seen.
+  if (language != Language::kDanish) Write("language " + std::string(LanguageCode(language)));
   random_.Observe([this](float x) { Drawn(x); });
   scheduler_.Attach(every_second_, [this] { Checks(false); });
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
 #include "platform/window_client.h"
@@ -54,12 +55,14 @@ class Recorder : public WindowClient {
  public:
   // Path and value (as JSON) of each check line; `whole` asks for the end's whole set.
   using CheckLines = std::function<std::vector<std::pair<std::string, std::string>>(bool whole)>;
-  // Writes into `fd` (and closes it); the first line is `first_line` as a comment. Attach it
-  // after the game's timers are attached: its checks then come after the game's ticks of the
+  // Writes into `fd` (and closes it); the first line is `first_line` as a comment, and a
+  // `language en` line follows it for English panels (Danish, the default, needs none). Attach
+  // it after the game's timers are attached: its checks then come after the game's ticks of the
   // same millisecond, where a script's `wait` ends. `on_error` hears once of a failed write;
   // the recording stops there, the game goes on.
   Recorder(int fd, const std::string& first_line, Scheduler& scheduler, RandomSource& random,
-           WindowClient& game, CheckLines checks, std::function<void(const std::string&)> on_error);
+           WindowClient& game, CheckLines checks, std::function<void(const std::string&)> on_error,
+           Language language = Language::kDanish);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

@@ -142,6 +142,13 @@ void Replayer::Start() {
   Step();
 }
 
+std::optional<Language> RecordingLanguage(const Recording& recording) {
+  for (const auto& [number, line] : recording) {
+    if (line.kind == ScriptLine::Kind::kLanguage) return line.language;
+  }
+  return std::nullopt;
+}
+
 void Replayer::Step() {
   using Kind = ScriptLine::Kind;
   while (next_ < lines_.size()) {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
 #include "platform/window_client.h"
@@ -28,6 +30,10 @@ using Recording = std::vector<std::pair<int, ScriptLine>>;
 // file's identity.
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, const Json& state,
                                        std::string& error, FileId* id = nullptr);
+
+// The language a recording was made in, from its `language` line; nothing when it has none
+// (Danish, or a recording from before there was a choice).
+std::optional<Language> RecordingLanguage(const Recording& recording);
 
 // The check lines a recording writes: each second a few, at the end the whole state a dump
 // shows. Path and value as JSON.

@@ -194,5 +194,31 @@ TEST(LanguagePanels, AnEnglishShotDiffersFromTheDanishOnlyInsideThePanel) {
   }
 }
 
+// The web page's switch: the game made in one language takes the other's panels while it runs.
+TEST(LanguagePanels, ASwitchWhileTheGameRunsGivesThePanelsOfAGameMadeInThatLanguage) {
+  for (const Language to : {Language::kEnglish, Language::kDanish}) {
+    const std::string from = to == Language::kEnglish ? "da" : "en";
+    SCOPED_TRACE(LanguageCode(to));
+    Scenario switched;
+    switched.Run("language " + from + "\ntap Space\nwait 10");
+    const PictureRef van = switched.game().imgVan.Picture;
+    const PictureRef before = switched.game().imgStartbox2.Picture;
+    switched.host().UseLanguage(to);
+    switched.game().TakePanelPictures();
+    Scenario made;
+    made.Run("language " + std::string(LanguageCode(to)) + "\ntap Space\nwait 10");
+    const frmGame& s = switched.game();
+    const frmGame& m = made.game();
+    EXPECT_NE(s.imgStartbox2.Picture, before);
+    EXPECT_EQ(s.imgStartbox.Picture, m.imgStartbox.Picture);
+    EXPECT_EQ(s.imgStartbox2.Picture, m.imgStartbox2.Picture);
+    EXPECT_EQ(s.imgStartbox3.Picture, m.imgStartbox3.Picture);
+    EXPECT_EQ(s.imgAfslutbox.Picture, m.imgAfslutbox.Picture);
+    EXPECT_EQ(s.imgVan.Picture, van);
+    // The window shows what the other game shows (each draws on its own surface).
+    EXPECT_TRUE(s.Layers().images == m.Layers().images);
+  }
+}
+
 }  // namespace
 }  // namespace plontrik

@@ -46,8 +46,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // A game on the headless host with a recorder between it and the keys, as the window has.
 struct RecordedGame {
-  RecordedGame(std::uint64_t seed, const std::filesystem::path& file)
-      : sim(seed, PLONTRIK_BUILD_DIR, out, err), window(sim.game()) {
+  RecordedGame(std::uint64_t seed, const std::filesystem::path& file,
+               Language language = Language::kDanish)
+      : sim(seed, PLONTRIK_BUILD_DIR, out, err, language), window(sim.game()) {
     std::string error;
     const RecordingFile opened = OpenRecordingFile(file, false, std::nullopt, error);
     EXPECT_GE(opened.fd, 0) << error;
@@ -55,7 +56,7 @@ struct RecordedGame {
     recorder = std::make_unique<Recorder>(
         opened.fd, "plontrik test recording", sim.host().scheduler(), sim.host().random(), window,
         [this](bool whole) { return CheckLines(sim.State(), whole); },
-        [](const std::string& why) { ADD_FAILURE() << "recording: " << why; });
+        [](const std::string& why) { ADD_FAILURE() << "recording: " << why; }, language);
   }
   void Tap(std::int16_t key) {
     recorder->KeyDown(key);
@@ -181,6 +182,68 @@ TEST(Recording, ASessionRunsAgainInTheSimWithEveryCheckHolding) {
   EXPECT_EQ(RunSim(changed, 99, &err), Sim::kFailed);
   EXPECT_NE(err.find(": expect "), std::string::npos) << err;
   EXPECT_NE(err.find(", want "), std::string::npos) << err;
+}
+
+// The player's keys through the router, as the window hands them on, with the recorder as the
+// router's client: a recording holds what the game was given.
+TEST(Recording, ASessionInEitherLanguageReplaysInItWithItsAnswerKey) {
+  const struct {
+    Language language;
+    std::int16_t yes;  // the key the player answers the closing panel with
+    const char* second_line;
+  } cases[] = {
+      {Language::kDanish, vk::J, "wait 1"},
+      {Language::kEnglish, 'Y', "language en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LanguageCode(c.language));
+    TempTree tree("recording-language");
+    const auto file = tree.root() / "session.plontrik";
+    {
+      RecordedGame g(5, file, c.language);
+      g.sim.host().SetClient(g.recorder.get());
+      const auto tap = [&g](std::int16_t key) {
+        g.sim.host().router().Key(1, key, KeyChange::kDown);
+        g.Wait(5);
+        g.sim.host().router().Key(1, key, KeyChange::kUp);
+        g.Wait(25);
+      };
+      g.Wait(1);
+      for (const std::int16_t key : {vk::Space, vk::Down, vk::Enter, vk::Space}) tap(key);
+      ASSERT_EQ(g.sim.game().gameState, stPlaying);
+      g.Wait(70'000);
+      ASSERT_EQ(g.sim.game().gameState, stShiftOver);
+      g.Wait(500);
+      tap(c.yes);
+      // Playing again leads back to the title.
+      EXPECT_EQ(g.sim.game().gameState, stIntro);
+      g.recorder->Finish();
+    }
+    const std::string text = ReadAll(file);
+    const auto lines = SplitLines(text);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1], c.second_line);
+    // The game's J, whichever key the player pressed.
+    EXPECT_NE(text.find("\ndown 74\n"), std::string::npos);
+    EXPECT_EQ(text.find("\ndown 89\n"), std::string::npos);
+
+    std::ostringstream out, err;
+    Sim sim(99, PLONTRIK_BUILD_DIR, out, err);
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ASSERT_EQ(sim.RunLine(line, ++number), std::nullopt) << err.str();
+    }
+    EXPECT_EQ(sim.host().language(), c.language);
+    EXPECT_EQ(sim.game().gameState, stIntro);
+
+    std::string error;
+    const auto recording = ReadRecording(file, sim.State(), error);
+    ASSERT_TRUE(recording) << error;
+    const auto recorded = RecordingLanguage(*recording);
+    EXPECT_EQ(recorded.value_or(Language::kDanish), c.language);
+    EXPECT_EQ(recorded.has_value(), c.language != Language::kDanish);
+  }
 }
 
 TEST(Recording, ACutRecordingRunsUpToItsLastLine) {

@@ -20,6 +20,66 @@ var Module = (() => {
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
 
+  // ---- The page's language, which the game's panels follow: the player's own choice when they
+  // made one (the settings' text keeps it, as the window's settings file does), else the
+  // browser's preferred languages, Danish when Danish comes first and English otherwise. The
+  // words are web/words.js's; what the status line says is kept as a function of them, so a
+  // change of language says it again.
+  const browserLanguage = () => {
+    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return /^da(-|$)/i.test(first) ? 'da' : 'en';
+  };
+  // The settings' `language` line as the game reads it: the first good one counts.
+  const chosenLanguage = (text) => {
+    for (const line of (text || '').split(/\r?\n/)) {
+      const m = /^\s*([^=#;]*?)\s*=\s*(.*?)\s*$/.exec(line);
+      if (m && m[1].toLowerCase() === 'language' && (m[2] === 'da' || m[2] === 'en')) return m[2];
+    }
+    return null;
+  };
+  const storedSettings = () => {
+    try {
+      return localStorage.getItem('plontrik.settings');
+    } catch (e) {
+      return null;
+    }
+  };
+  let language = chosenLanguage(storedSettings()) || browserLanguage();
+  const words = () => PLONTRIK_WORDS[language];
+  let saying = null;
+  const say = (what) => {
+    saying = what;
+    status.textContent = what ? what(words()) : '';
+  };
+  const showLanguage = () => {
+    const w = words();
+    document.documentElement.lang = language;
+    canvas.setAttribute('aria-label', w.yard);
+    document.getElementById('fullscreen').title = w.fullscreenTip;
+    // The words on the page's buttons and the touch controls; a cap that shows only its sign
+    // has its word as its name.
+    for (const el of document.querySelectorAll('[data-word]')) {
+      const word = w[el.dataset.word];
+      if (el.tagName === 'SPAN' || el.classList.contains('word') || el.classList.contains('hint')) {
+        el.textContent = word;
+      } else {
+        el.setAttribute('aria-label', word);
+        if (el.querySelector('span')) el.querySelector('span').textContent = word;
+      }
+    }
+    for (const b of document.querySelectorAll('#bar button')) {
+      b.setAttribute('aria-label', b.querySelector('span').textContent);
+    }
+    document.getElementById('pause-on-blur-words').textContent =
+        document.body.classList.contains('touch') ? w.autopause : w.pauseOnBlur;
+    document.getElementById('language-words').textContent = w.language;
+    const choice = document.getElementById('language');
+    for (const option of choice.options) option.textContent = PLONTRIK_WORDS[option.value].name;
+    choice.value = language;
+    say(saying);
+  };
+  showLanguage();
+
   // ---- Fetching and decoding, started before anything else the page does (the settings, the
   // layout), beside the module's own download. Every answer is counted as it comes, for the
   // panel a slow load shows (the sizes the server gives; the page's script is not among them).
@@ -39,12 +99,13 @@ var Module = (() => {
     return new Response(r.body.pipeThrough(count), {headers: {'Content-Type': type}});
   };
   // Why a file did not come: for the console in the game's words, for the status line in the
-  // page's (Danish).
+  // page's (`say` picks them from the page's words in the language it shows).
   const notFetched = (code) => code === 404 ?
-      {error: 'no such file', dansk: 'filen findes ikke på serveren'} :
-      {error: 'the server answered ' + code, dansk: 'serveren svarede ' + code};
+      {error: 'no such file', say: (w) => w.noSuchFile} :
+      {error: 'the server answered ' + code, say: (w) => w.serverAnswered(code)};
   const noConnection = (e) => ({error: 'cannot fetch it (' + e.message + ')',
-                                dansk: 'ingen forbindelse til serveren (' + e.message + ')'});
+                                say: (w) => w.noConnection(e.message)});
+  const damaged = (error) => ({error, say: (w) => w.damaged, damaged: true});
   const fetchBytes = (url) => fetch(url).then(
       (r) => r.ok ? counted(r, 'application/octet-stream').arrayBuffer().then(
                         (b) => ({bytes: new Uint8Array(b)}), noConnection)
@@ -73,9 +134,15 @@ var Module = (() => {
       size += value.length;
     }
   };
-  const design = fetchBytes('design.bin').then((r) => r.error ? r : unpack(r.bytes).then(
-      (pack) => ({pack}), (e) => ({error: 'cannot unpack it (' + e.message + ')',
-                                   dansk: 'filen er beskadiget', damaged: true})));
+  const fetchPack = (file) => fetchBytes(file).then((r) => r.error ? r : unpack(r.bytes).then(
+      (pack) => ({pack}), (e) => damaged('cannot unpack it (' + e.message + ')')))
+      .then((r) => Object.assign(r, {file}));
+  // The yard and all in it, which has no words; the panels, in the language the page shows
+  // first. The other language's come only if the player switches to it.
+  const design = fetchPack('design.bin');
+  const panels = {};
+  const panelsOf = (lang) => panels[lang] || (panels[lang] = fetchPack('design-' + lang + '.bin'));
+  panelsOf(language);
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
   const decodePicture = async (r) => {
@@ -120,7 +187,7 @@ var Module = (() => {
     if (!r.ok) throw Object.assign(new Error('plontrik.wasm'), notFetched(r.status));
     return WebAssembly.compileStreaming(counted(r, 'application/wasm')).catch((e) => {
       throw Object.assign(new Error('plontrik.wasm'), e instanceof WebAssembly.CompileError ?
-          {error: 'damaged (' + e.message + ')', dansk: 'filen er beskadiget', damaged: true} :
+          damaged('damaged (' + e.message + ')') :
           noConnection(e));
     });
   }, (e) => {
@@ -133,10 +200,9 @@ var Module = (() => {
   // ---- What went wrong, in the status line and on the canvas: the game cannot start.
   const fail = (file, why) => {
     if (progress.failed) return;
-    progress.failed = why.damaged ? 'Kan ikke bruge ' + file + ': ' + why.dansk :
-                                    'Kan ikke hente ' + file + ': ' + why.dansk;
+    progress.failed = (w) => (why.damaged ? w.cannotUse : w.cannotFetch)(file, why.say(w));
     console.error('plontrik: cannot start the game: ' + file + ': ' + why.error);
-    status.textContent = progress.failed + '. Spillet kan ikke starte.';
+    say((w) => progress.failed(w) + '. ' + w.cannotStart);
     loading.update();
   };
   wasm.catch((e) => fail('plontrik.wasm', e));
@@ -145,7 +211,7 @@ var Module = (() => {
   addEventListener('error', (e) => {
     if (!(e.target instanceof HTMLScriptElement) || !/plontrik[.]js$/.test(e.target.src)) return;
     fetch('plontrik.js', {cache: 'no-store'}).then(
-        (r) => fail('plontrik.js', r.ok ? {error: 'cannot load it', dansk: 'den kan ikke indlæses'}
+        (r) => fail('plontrik.js', r.ok ? {error: 'cannot load it', say: (w) => w.cannotLoad}
                                         : notFetched(r.status)),
         (err) => fail('plontrik.js', noConnection(err)));
   }, true);
@@ -222,14 +288,13 @@ var Module = (() => {
       const all = progress.done;
       const sofar = progress.unknown ? Math.round(progress.got / 1000) + ' kB' :
                                        Math.min(99, Math.floor(100 * share)) + ' %';
-      const words = progress.failed || (all ? 'Starter …' : sofar);
-      if (words === drawn) return;
-      drawn = words;
-      if (!progress.failed) {
-        status.textContent = all ? 'Starter spillet …' : 'Henter spillet … ' + sofar;
-      }
-      drawPanel(ctx, progress.failed ? 'Kan ikke starte' : 'Henter spillet', words,
-                progress.failed || progress.unknown ? null : share);
+      const w = words();
+      const text = progress.failed ? progress.failed(w) : all ? w.starting : sofar;
+      const title = progress.failed ? w.cannotStartTitle : w.loadingTitle;
+      if (title + text === drawn) return;
+      drawn = title + text;
+      if (!progress.failed) say((w) => all ? w.startingGame : w.loading(sofar));
+      drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
     };
     setTimeout(() => {
       shown = true;
@@ -280,6 +345,36 @@ var Module = (() => {
     } else {
       pauseBox.checked = !pauseBox.checked;  // the game has not read the settings yet
     }
+    canvas.focus();
+  });
+
+  // ---- The player's choice of language: the page's words change at once, the game's panels
+  // as soon as the game runs (it stores the choice in the settings' text).
+  const startLanguage = language;
+  const panelsGiven = new Set([startLanguage]);
+  const giveLanguage = () => {
+    if (!settings.given) return;
+    const lang = language;
+    panelsOf(lang).then((p) => {
+      if (lang !== language) return;  // switched again while these came
+      if (p.error) {
+        console.error('plontrik: no panels in ' + lang + ': ' + p.file + ': ' + p.error);
+        say((w) => (p.damaged ? w.cannotUse : w.cannotFetch)(p.file, p.say(w)));
+        return;
+      }
+      if (!panelsGiven.has(lang)) {
+        panelsGiven.add(lang);
+        module.plontrikDesign = p.pack;  // the game takes it into its memory
+        p.pack = null;
+      }
+      module._plontrik_set_language(lang === 'en' ? 1 : 0);
+    });
+  };
+  document.getElementById('language').addEventListener('change', (e) => {
+    language = e.target.value;
+    showLanguage();
+    loading.update();
+    giveLanguage();
     canvas.focus();
   });
 
@@ -408,30 +503,32 @@ var Module = (() => {
     canvas,
     instantiateWasm: (imports, done) => {
       wasm.then((m) => WebAssembly.instantiate(m, imports).then((i) => done(i, m)))
-          .catch((e) => fail('plontrik.wasm', e.dansk ? e : {error: e.message,
-                                                             dansk: 'filen er beskadiget',
-                                                             damaged: true}));
+          .catch((e) => fail('plontrik.wasm', e.say ? e : damaged(e.message)));
       return {};
     },
     arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
-                '--settings', settingsText],
+                '--settings', settingsText, '--language', startLanguage],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     preRun: [() => {
       module.addRunDependency('plontrik-files');
-      Promise.all([design, Promise.all(pictures), Promise.all(sounds), fontReady])
-          .then(([d, pics, snds]) => {
+      Promise.all([design, panelsOf(startLanguage), Promise.all(pictures), Promise.all(sounds),
+                   fontReady])
+          .then(([d, p, pics, snds]) => {
             // For tests/web/bench.js: when the files were all in and decoded.
             performance.mark('plontrik-files-ready');
             progress.done = true;
             loading.update();
             const FS = module.FS;
-            if (d.error) {
+            if (d.error || p.error) {
               // Without its yard and panels there is no game to start; the page says so.
-              fail('design.bin', d);
+              fail(d.error ? d.file : p.file, d.error ? d : p);
               return;
             }
-            module.plontrikDesign = d.pack;  // the game takes it into its memory
+            // The game takes them into its memory; a pack is a list of pictures, so two are one.
+            module.plontrikDesign = {chunks: [...d.pack.chunks, ...p.pack.chunks],
+                                     size: d.pack.size + p.pack.size};
+            p.pack = null;
             PICTURES.forEach((path, i) => {
               const to = '/decoded/' + path;
               FS.mkdirTree(to.slice(0, to.lastIndexOf('/')));
@@ -462,7 +559,7 @@ var Module = (() => {
         firstFrame = performance.now();
         if (firstPicture === null) firstPicture = firstFrame;
         keepFirstFrame();
-        status.textContent = '';  // the load's words
+        say(null);  // the load's words
         if (touch.on) module._plontrik_touch_screen(1);
         layout();
         canvas.focus();
@@ -535,6 +632,8 @@ var Module = (() => {
       pauseBox.checked = pause !== 0;
       if (!settings.given) {
         settings.given = true;
+        // Chosen while the game loaded.
+        if (language !== startLanguage) giveLanguage();
         // A scale remembered from a larger screen or window is cut down to what fits this one.
         const most = Math.max(1, Math.floor(fitting()));
         if (scale > most) {
@@ -552,14 +651,12 @@ var Module = (() => {
     },
     // The game stopped on a fault (the module's own message is on the console).
     onAbort: () => {
-      status.textContent = 'Spillet stoppede på en fejl (se konsollen). Genindlæs siden.';
+      say((w) => w.stopped);
     },
     // N on the closing panel: the yard says the game has ended (the host draws it).
     plontrikEnded: () => {
       ended = true;
-      status.textContent = touch.on ? 'Spillet er slut. Tryk på billedet for et nyt.' :
-                                      'Spillet er slut. Mellemrum, Enter, J eller et tryk på ' +
-                                      'spillet starter et nyt.';
+      say((w) => touch.on ? w.endedByTouch : w.ended);
     },
   };
 
@@ -568,12 +665,14 @@ var Module = (() => {
   let ended = false;
   const restart = () => {
     ended = false;
-    status.textContent = '';
+    say(null);
     module._plontrik_restart();
   };
   addEventListener('keydown', (e) => {
     if (!ended || e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
-    if (['Space', 'Enter', 'NumpadEnter', 'KeyJ'].includes(e.code)) {
+    // Y answers as J does where the panels speak English.
+    if (['Space', 'Enter', 'NumpadEnter', 'KeyJ', ...(language === 'en' ? ['KeyY'] : [])]
+            .includes(e.code)) {
       e.preventDefault();
       restart();
     }
@@ -615,39 +714,12 @@ var Module = (() => {
     if (touch.on) return;
     touch.on = true;
     document.body.classList.add('touch');
-    const language = document.documentElement.lang;
-    document.querySelector('#pause-label span').textContent =
-        TOUCH_BAR_WORDS[language] || TOUCH_BAR_WORDS.da;
-    for (const b of document.querySelectorAll('#bar button')) {
-      b.setAttribute('aria-label', b.querySelector('span').textContent);
-    }
+    showLanguage();  // the pause box's short words
     for (const p of pads) p.hidden = false;
     touch.show();
     if (module._plontrik_touch_screen) module._plontrik_touch_screen(1);
     layout();
   };
-  // The controls' words, in the panels' language.
-  const TOUCH_WORDS = {
-    da: {left: 'Venstre', right: 'Højre', up: 'Mere tid', down: 'Mindre tid', yes: 'Ja',
-         no: 'Nej', ok: 'OK', drop: 'Smid', pause: 'Pause', tap: 'Tryk på billedet'},
-    en: {left: 'Left', right: 'Right', up: 'More time', down: 'Less time', yes: 'Yes', no: 'No',
-         ok: 'OK', drop: 'Drop', pause: 'Pause', tap: 'Tap the picture'},
-  };
-  // The pause-on-focus-loss box's words, short enough for a phone.
-  const TOUCH_BAR_WORDS = {da: 'Autopause', en: 'Auto-pause'};
-  const showTouchWords = (language) => {
-    const words = TOUCH_WORDS[language] || TOUCH_WORDS.da;
-    for (const el of document.querySelectorAll('.pad [data-word], #touch-hint')) {
-      const word = words[el.dataset.word];
-      el.setAttribute('aria-label', word);
-      if (el.classList.contains('word') || el.classList.contains('hint')) {
-        el.textContent = word;
-      } else if (el.querySelector('span')) {
-        el.querySelector('span').textContent = word;
-      }
-    }
-  };
-  showTouchWords(document.documentElement.lang);
   const coarse = matchMedia('(pointer: coarse)');
   coarse.addEventListener('change', () => {
     if (coarse.matches) touchOn();

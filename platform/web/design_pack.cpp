@@ -1,8 +1,11 @@
 // The design pictures of the web page. Built in, they would be five megabytes of pixels in the
 // module; the build packs them (platform/web/pack_design.cpp) and gzips the pack, the page has
 // the browser unpack it and hands it over before the game starts, and here it is taken once
-// and indexed by name. The rule tests under node have no page:
-// they read the same pack from the file /design.pack.
+// and indexed by name. The panels of the other language come later, if the player switches, as
+// a pack of their own. The rule tests under node have no page: they read the same pictures from
+// the file /design.pack.
+#include "platform/web/design_pack.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/embedded.h"
 
@@ -38,12 +42,13 @@ struct Pack {
   std::span<const std::uint8_t> bytes;
   std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
 
-  Pack() {
+  // The page's, or with none from it, the tests' file when `file_too`.
+  explicit Pack(bool file_too) {
     if (const auto size = static_cast<std::size_t>(plontrik_design_size())) {
       data.reset(new std::uint8_t[size]);
       plontrik_design_take(data.get());
       bytes = {data.get(), size};
-    } else {
+    } else if (file_too) {
       std::ifstream in("/design.pack", std::ios::binary | std::ios::ate);
       const std::streamoff stored = in ? static_cast<std::streamoff>(in.tellg()) : 0;
       const auto length = static_cast<std::size_t>(std::max<std::streamoff>(stored, 0));
@@ -77,12 +82,30 @@ struct Pack {
   }
 };
 
+std::vector<Pack>& Packs() {
+  static std::vector<Pack> packs = [] {
+    std::vector<Pack> first;
+    first.emplace_back(true);
+    return first;
+  }();
+  return packs;
+}
+
 }  // namespace
 
+void TakeDesignPack() {
+  // The packs keep their pictures where they lie when the list grows: a moved Pack keeps its
+  // memory, so no picture the game holds moves.
+  auto& packs = Packs();
+  if (plontrik_design_size() > 0) packs.emplace_back(false);
+}
+
 std::span<const std::uint8_t> EmbeddedFile(std::string_view name) {
-  static const Pack pack;
-  const auto it = pack.files.find(name);
-  return it == pack.files.end() ? std::span<const std::uint8_t>() : it->second;
+  for (const Pack& pack : Packs()) {
+    const auto it = pack.files.find(name);
+    if (it != pack.files.end()) return it->second;
+  }
+  return {};
 }
 
 }  // namespace plontrik

@@ -224,9 +224,9 @@ void WebHost::Present(bool whole) {
   }
   ComposeWindow(layers_, text_, frame_);
   if (ended) {
-    DrawEndedOverlay(frame_, text_, touch_screen_);
+    DrawEndedOverlay(frame_, text_, language(), touch_screen_);
   } else if (paused != PauseCause::kNone) {
-    DrawPauseOverlay(frame_, text_, paused);
+    DrawPauseOverlay(frame_, text_, paused, language());
   }
   pause_shown_ = paused;
   ended_shown_ = ended;
@@ -257,6 +257,15 @@ void WebHost::Present(bool whole) {
     shown_ = frame_;
   }
   ++presents_;
+}
+
+void WebHost::UseLanguage(Language language) {
+  SetLanguage(language);
+  router_.SetLanguage(language);
+}
+
+void WebHost::Redraw() {
+  if (client_) Present(true);
 }
 
 void WebHost::Program(ProgramAction action) {

@@ -45,6 +45,12 @@ class WebHost : public Host, public InputHost {
   InputRouter& router() { return router_; }
   bool Paused() const { return router_.Paused(); }
 
+  // The panels' language, for the design pictures, the answer key and the pause panel alike. The
+  // page may change it while the game runs; the game then takes its panels again, and Redraw
+  // shows them.
+  void UseLanguage(Language language);
+  void Redraw();
+
   // Frames that reached the canvas.
   std::uint64_t Presents() const { return presents_; }
 

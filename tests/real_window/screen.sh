@@ -11,7 +11,9 @@
 #   option wins for its run and is not saved;
 # - a window within reach under openbox: --scale 3 (or scale = 3 in the file) on a 1920 x 1080
 #   screen is lowered to 2, and Alt+Minus, Alt+Plus near a corner and Alt+0 each leave the
-#   window, frame and title bar included, wholly on the screen.
+#   window, frame and title bar included, wholly on the screen;
+# - English panels with --language en, and in a replay of a recording made in English, whatever
+#   the option says.
 #
 # Usage: screen.sh [BUILD_DIR]   (default: ../../build beside this script)
 # Needs: Xvfb, openbox, xdotool, xwd, xwininfo, xprop, ImageMagick, python3 (ctypes only).
@@ -122,6 +124,21 @@ for case in 1024x768:640x480 1920x1080:1280x960 3840x2160:2560x1920; do
   fi
 done
 [[ ! -e $settings ]] || fail "the game wrote its settings though nothing was changed"
+
+# --- English panels: --language en, and a recording made in English replayed in them -----------
+printf 'language en\nshot %s\n' "$work/ref_title_en.png" | "$sim" >/dev/null ||
+  fail "plontrik-sim could not compose the English title"
+printf '# a session with English panels\nlanguage en\nwait 20000\n' >"$work/english.plontrik"
+rw_start_xvfb english 1024x768
+export DISPLAY=$rw_display
+launch --language en
+expect_shows 640x480+0+0 "$work/ref_title_en.png" "--language en: the English title"
+note "--language en: the English title, the simulator's picture pixel for pixel"
+close_game
+launch --replay "$work/english.plontrik" --language da
+expect_shows 640x480+0+0 "$work/ref_title_en.png" "the English recording replayed: its title"
+note "a recording made in English replays with the English title, whatever --language says"
+close_game
 
 # --- Fullscreen, with a window manager --------------------------------------------------------
 rw_start_xvfb wm 1920x1080

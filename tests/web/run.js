@@ -71,8 +71,11 @@ async function start() {
       // A machine busy with builds can take long to start a browser.
       timeout: 120000,
       headless: true,
-      // Root (CI containers) cannot have Chromium's sandbox.
-      args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+      // A Danish browser, whose page speaks the game's own language; the tests of the English
+      // page say what their browser prefers. Root (CI containers) cannot have Chromium's
+      // sandbox.
+      args: ['--accept-lang=da-DK,da',
+             ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
     });
   }
 }
@@ -182,10 +185,11 @@ function differences(got, want) {
 }
 
 // Runs a script through plontrik-sim in its own folder, where its pictures land.
-function simulate(script, appPath) {
+function simulate(script, appPath, language) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-web-'));
   const args = ['--seed', String(SEED)];
   if (appPath) args.push('--app-path', appPath);
+  if (language) args.push('--language', language);
   execFileSync(sim, [...args, path.join(__dirname, script)], {cwd: dir, stdio: 'pipe'});
   return dir;
 }
@@ -323,6 +327,11 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     ['design.bin', {status: 404, body: ''}, /^Kan ikke hente design[.]bin: filen findes ikke/],
     ['design.bin', {status: 200, body: whole.subarray(0, whole.length >> 1)},
      /^Kan ikke bruge design[.]bin: filen er beskadiget/],
+    // The panels of the page's language, Danish in a Danish browser; in English, in English.
+    ['design-da.bin', {status: 404, body: ''}, /^Kan ikke hente design-da[.]bin: filen findes ikke/],
+    ['design-en.bin', {status: 404, body: ''},
+     /^Cannot fetch design-en[.]bin: the file is not on the server[.] The game cannot start[.]$/,
+     ['en-US']],
     ['plontrik.wasm', {status: 404, body: ''}, /^Kan ikke hente plontrik[.]wasm: filen findes ikke/],
     ['plontrik.wasm', {status: 200, body: Buffer.from('\0asm but no module at all'),
                        type: 'application/wasm'},
@@ -330,8 +339,12 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     // The module's script, taken away by the browser itself rather than the server.
     ['plontrik.js', 'intercepted', /^Kan ikke hente plontrik[.]js: filen findes ikke/],
   ];
-  for (const [file, d, want] of cases) {
+  for (const [file, d, want, languages] of cases) {
     const page = await newPage();
+    if (languages) {
+      await page.evaluateOnNewDocument(
+          (l) => Object.defineProperty(navigator, 'languages', {get: () => l}), languages);
+    }
     if (d === 'intercepted') {
       await page.setRequestInterception(true);
       page.on('request', (r) => new URL(r.url()).pathname === '/plontrik.js' ?
@@ -349,7 +362,8 @@ test('a file the game needs missing or damaged: the status line and the yard nam
       await new Promise((r) => setTimeout(r, 500));
       const status = await statusLine(page);
       assert.match(status, want, file);
-      assert.match(status, /Spillet kan ikke starte[.]$/, file);
+      assert.match(status, languages ? /The game cannot start[.]$/ : /Spillet kan ikke starte[.]$/,
+                   file);
       assert.strictEqual(await page.evaluate(() => plontrikFirstFrame()), null, file);
       // The yard shows the panel, not the black of a page that says nothing.
       assert.deepStrictEqual([...pixel(await canvasPixels(page), 80, 270)], CREAM, file);
@@ -688,4 +702,129 @@ test('a game controller through the Gamepad API: the panels, walking with the ke
   assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t + 10, 'resumed');
   assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
   await page.close();
+});
+
+// ---- The page's language. Each page in a browser context of its own (nothing stored yet) that
+// prefers `languages`, with the design packs it asks for counted.
+async function pageIn(languages) {
+  await start();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument((l) => {
+    Object.defineProperty(navigator, 'languages', {get: () => l});
+    Object.defineProperty(navigator, 'language', {get: () => l[0]});
+  }, languages);
+  const packs = [];
+  page.on('request', (r) => {
+    const file = new URL(r.url()).pathname.slice(1);
+    if (/^design.*[.]bin$/.test(file)) packs.push(file);
+  });
+  const load = async (how) => {
+    packs.length = 0;
+    await how();
+    await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null,
+                               {timeout: 30000});
+  };
+  await load(() => page.goto(base + 'index.html?virtual=' + SEED));
+  return {page, context, packs, reload: () => load(() => page.reload())};
+}
+const shotsIn = {};
+const shot = (language, file) => {
+  shotsIn[language] = shotsIn[language] || simulate('shift.script', null, language);
+  return readPng(path.join(shotsIn[language], file));
+};
+const pageWords = (page) => page.evaluate(() => ({
+  lang: document.documentElement.lang, button: document.getElementById('fullscreen').textContent,
+  choice: document.getElementById('language').value}));
+// The canvas once it is `want`: a switch redraws when the other language's panels are in.
+async function becomes(page, want, what) {
+  let diff = '';
+  for (let i = 0; i < 100; ++i) {
+    await page.evaluate(() => plontrikTest.advance(0));
+    diff = differences(await canvasPixels(page), want);
+    if (!diff) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.strictEqual(diff, '', what);
+}
+
+test('the page speaks the browser\'s first language, Danish or else English, and asks only for ' +
+     'the panels of that language', async () => {
+  for (const [languages, lang, button] of [[['da-DK', 'en'], 'da', 'Fuldskærm'],
+                                           [['da'], 'da', 'Fuldskærm'],
+                                           [['en-GB', 'da'], 'en', 'Fullscreen'],
+                                           [['nb-NO', 'da'], 'en', 'Fullscreen']]) {
+    const what = languages.join(',');
+    const {page, context, packs} = await pageIn(languages);
+    assert.deepStrictEqual(await pageWords(page), {lang, button, choice: lang}, what);
+    assert.deepStrictEqual(packs.sort(), ['design-' + lang + '.bin', 'design.bin'], what);
+    assert.strictEqual(differences(await canvasPixels(page), shot(lang, '01-title.png')), '',
+                       what);
+    if (process.env.PLONTRIK_SHOTS) {
+      await page.screenshot({path: path.join(process.env.PLONTRIK_SHOTS, 'page-' + what + '.png')});
+    }
+    await context.close();
+  }
+});
+
+test('the player\'s choice of language on the page: the panel on show and the pause redrawn in ' +
+     'it, the other panels fetched then, remembered after a reload', async () => {
+  const {page, context, packs, reload} = await pageIn(['en-US', 'en']);
+  const advance = (ms) => page.evaluate((m) => plontrikTest.advance(m), ms);
+  await page.keyboard.press('Space');
+  await advance(10);
+  assert.strictEqual(differences(await canvasPixels(page), shot('en', '02-length.png')), '');
+  assert.deepStrictEqual(packs.sort(), ['design-en.bin', 'design.bin']);
+  await page.select('#language', 'da');
+  assert.deepStrictEqual(await pageWords(page), {lang: 'da', button: 'Fuldskærm', choice: 'da'});
+  await becomes(page, shot('da', '02-length.png'), 'the Danish shift-length panel');
+  assert.deepStrictEqual(packs.sort(), ['design-da.bin', 'design-en.bin', 'design.bin']);
+  assert.strictEqual(storedValue(await storedSettings(page), 'language'), 'da');
+  // Paused, a switch draws the pause panel in the other language over the same yard.
+  await page.keyboard.press('KeyP');
+  await advance(0);
+  const pausedDa = await canvasPixels(page);
+  await page.select('#language', 'en');
+  await advance(0);
+  const pausedEn = await canvasPixels(page);
+  assert.notStrictEqual(differences(pausedEn, pausedDa), '', 'the pause panel in English');
+  assert.deepStrictEqual(packs.sort(), ['design-da.bin', 'design-en.bin', 'design.bin'],
+                         'each pack is fetched once');
+  // Outside the panels, the game's dimmed under the pause's, the two are one picture.
+  let outside = 0;
+  for (let y = 0; y < H; ++y) {
+    for (let x = 0; x < W; ++x) {
+      if (x >= 90 && x < 566 && y >= 104 && y < 374) continue;
+      const i = (y * W + x) * 4;
+      if (pausedEn.readUInt32BE(i) !== pausedDa.readUInt32BE(i)) ++outside;
+    }
+  }
+  assert.strictEqual(outside, 0, 'the yard under the panels');
+  await page.select('#language', 'da');
+  await advance(0);
+  assert.strictEqual(differences(await canvasPixels(page), pausedDa), '', 'back to Danish');
+  await page.keyboard.press('KeyP');
+  // The browser still prefers English; the page keeps the player's choice.
+  await reload();
+  assert.deepStrictEqual(await pageWords(page), {lang: 'da', button: 'Fuldskærm', choice: 'da'});
+  assert.deepStrictEqual(packs.sort(), ['design-da.bin', 'design.bin']);
+  assert.strictEqual(differences(await canvasPixels(page), shot('da', '01-title.png')), '');
+  await context.close();
+});
+
+test('Y answers the English closing panel as J does, and the Danish one not at all', async () => {
+  for (const [languages, lang, again] of [[['en'], 'en', true], [['da'], 'da', false]]) {
+    const {page, context} = await pageIn(languages);
+    for (const key of ['Space', 'ArrowDown', 'Enter', 'Space']) {
+      await page.keyboard.press(key);
+      await page.evaluate(() => plontrikTest.advance(100));
+    }
+    await page.evaluate(() => plontrikTest.advance(70000));
+    const closing = await canvasPixels(page);
+    await page.keyboard.press('KeyY');
+    await page.evaluate(() => plontrikTest.advance(100));
+    assert.strictEqual(differences(await canvasPixels(page), again ? shot(lang, '01-title.png') :
+                                                                     closing), '', lang);
+    await context.close();
+  }
 });

@@ -62,7 +62,9 @@ async function start() {
     executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
     timeout: 120000,
     headless: true,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+    // A Danish browser, whose page speaks the game's own language.
+    args: ['--accept-lang=da-DK,da',
+           ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
   });
 }
 
@@ -229,7 +231,7 @@ async function layoutFaults(page) {
     const inside = yard.left >= 0 && yard.top >= 0 && yard.right <= innerWidth + 0.5 &&
                    yard.bottom <= innerHeight + 0.5;
     if (!inside) faults.push('the picture is cut off');
-    const shown = [...document.querySelectorAll('.pad [data-control], #bar button, #pause-label')]
+    const shown = [...document.querySelectorAll('.pad [data-control], #bar button, #bar label')]
                       .filter((el) => !el.hidden && el.offsetParent !== null);
     for (const el of shown) {
       const r = box(el);
@@ -419,6 +421,34 @@ test('a tap on the picture while the game still loads is its Space once it runs'
   assert.strictEqual(differences(await canvasPixels(page),
                                  readPng(path.join(shots, '02-length.png'))), '');
   await page.close();
+});
+
+test('in English the closing panel\'s answers are "Yes" and "No", and "Yes" is a new shift',
+     async () => {
+  await start();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', {get: () => ['en-GB', 'en']});
+  });
+  await page.setViewport(PORTRAIT);
+  await page.goto(base + 'index.html?virtual=' + SEED);
+  await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+  const phone = {page, cdp: await page.createCDPSession(), fingers: new Map()};
+  for (const c of [C.picture, C.down, C.ok, C.picture]) {
+    await tap(phone, c);
+    await advance(page, 10);
+  }
+  await advance(page, 65000);
+  const words = await page.evaluate(() => [6, 7].map(
+      (c) => document.querySelector(`[data-control="${c}"]`).textContent));
+  assert.deepStrictEqual(words, ['Yes', 'No']);
+  await tap(phone, C.yes);
+  await advance(page, 10);
+  assert.ok(!(await page.evaluate(() => plontrikTest.ended())));
+  assert.deepStrictEqual(await shownControls(page), [], 'the title again: the picture is its key');
+  await context.close();
 });
 
 test('the controls fit beside or below the picture and never cover it, from 360 x 640 up',
