@@ -18,6 +18,13 @@ namespace plontrik {
 // Everything the game takes from the machine it runs on. Every host stands behind it: the SDL
 // window on the steady clock, the headless host on virtual time, the browser on the page's
 // clock, and those to come.
+//
+// Start-up may take two threads: a window host may make the game (frmGame and its Form_Load)
+// on a second thread while its window opens, since neither needs the other. That work may use
+// scheduler() and random() of the host, and nothing else of it: cues, pictures read under
+// App.Path, warnings and the host's own devices stay the opening thread's until it has waited
+// for the game. The game's setup keeps to that: it sets its timers and its scene and reads no
+// file. (SdlHost::Open says when the second thread may start.)
 class Host {
  public:
   Host(std::filesystem::path app_path, std::uint64_t seed);

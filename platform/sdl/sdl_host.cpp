@@ -517,7 +517,15 @@ bool SdlHost::WaitUntilNs(std::int64_t at) const {
   // signal, which SDL turns into a quit event, ends the wait too); the rest of the way to the
   // deadline is slept precisely.
   const std::int64_t whole_ms = (at - MonotonicNs()) / 1'000'000;
-  if (whole_ms > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(whole_ms)) != 0) return true;
+  // In play the next tick is never more than a few milliseconds away, and SDL's wait reads the
+  // display connection over before it waits: at a pass every 5 ms that tripled the loop's
+  // system calls. So a short wait is slept through and SDL is asked once after it, at the
+  // pass that runs the next tick, which is the first a key could change anyway.
+  if (whole_ms <= kMaxSleepMs) {
+    SleepUntilNs(at);
+    return true;
+  }
+  if (SDL_WaitEventTimeout(nullptr, static_cast<int>(whole_ms)) != 0) return true;
   SleepUntilNs(at);
   return false;
 }

@@ -133,7 +133,8 @@ class SdlHost : public Host, private InputHost {
   // Moves the window, at the size of its scale, back inside its display's usable area.
   void KeepWindowOnScreen();
   void SleepUntilNs(std::int64_t ns) const;
-  // Sleeps until `ns` or until the window has events; true for the latter (or a signal).
+  // Sleeps until `ns` or until the window has events; true when SDL is to be asked for them
+  // now (events came, a signal came, or a short wait was slept through without looking).
   bool WaitUntilNs(std::int64_t ns) const;
   // Sends the window what changed since the last frame (everything when `whole`), scaled;
   // false when it did not reach the window, and then the next one goes whole.
