@@ -328,7 +328,8 @@ test('a file the game needs missing or damaged: the status line and the yard nam
     ['design.bin', {status: 200, body: whole.subarray(0, whole.length >> 1)},
      /^Kan ikke bruge design[.]bin: filen er beskadiget/],
     // The panels of the page's language, Danish in a Danish browser; in English, in English.
-    ['design-da.bin', {status: 404, body: ''}, /^Kan ikke hente design-da[.]bin: filen findes ikke/],
+    ['design-da.bin', {status: 404, body: ''},
+     /^Kan ikke hente design-da[.]bin: filen findes ikke/],
     ['design-en.bin', {status: 404, body: ''},
      /^Cannot fetch design-en[.]bin: the file is not on the server[.] The game cannot start[.]$/,
      ['en-US']],
