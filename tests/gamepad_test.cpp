@@ -37,6 +37,11 @@ class VirtualPad {
   void Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }
+  // Whether SDL has taken the button's state in, and so queued its event: a press let go before
+  // that would never reach the game.
+  bool Taken(SDL_GameControllerButton button, bool down) const {
+    return (SDL_JoystickGetButton(joystick_, button) == 1) == down;
+  }
   void StickX(int value) {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(value));
   }
@@ -380,7 +385,7 @@ TEST(PadsInTheWindow, AWholeShiftByControllerAloneFromTheTitleToN) {
   auto pad = std::make_unique<VirtualPad>();
 
   // What the player's thumb does next, one step per tick of 30 ms: each press is let go on
-  // the next step, so the game sees it as a key pressed and released.
+  // a later step, so the game sees it as a key pressed and released.
   std::vector<std::int16_t> screens;
   int minutes_before = 0;
   float walked_from = 0;
@@ -399,6 +404,9 @@ TEST(PadsInTheWindow, AWholeShiftByControllerAloneFromTheTitleToN) {
     if (steps > 1000) host.End();  // 30 s: something is wrong
     if (screens.empty() || screens.back() != game.gameState) screens.push_back(game.gameState);
     if (pressed) {
+      // On a loaded machine two steps can run in one pass of the loop, before SDL looks at the
+      // controller: the press is let go only once SDL has seen it.
+      if (!pad->Taken(last, true)) return;
       pad->Button(last, false);
       pressed = false;
       return;
