@@ -37,7 +37,7 @@ if [[ -z ${WINEPREFIX:-} ]]; then
   export WINEPREFIX=$rw_work/wine
   wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 fi
-wineserver -p
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rw_cleanup' EXIT
 rw_start_xvfb speed
 export DISPLAY=$rw_display

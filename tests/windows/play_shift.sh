@@ -38,7 +38,7 @@ im=${IMAGEMAGICK_DIR:-/usr/bin}
 
 fail() {
   echo "windows_play_shift: FAILED: $*" >&2
-  cp "$work"/*.log "$work"/*.plontrik "$shots"/ 2>/dev/null || true
+  cp "$work"/*.log "$work"/*.plontrik "$work"/ref_*.png "$shots"/ 2>/dev/null || true
   echo "windows_play_shift: screenshots and logs are in $shots" >&2
   exit 1
 }
@@ -57,7 +57,7 @@ if [[ -z ${WINEPREFIX:-} ]]; then
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
 fi
 # The wine server stays up between the programs, and goes with the script.
-wineserver -p
+wineserver -p 2>/dev/null || true
 stop_wine() {
   wineserver -k 2>/dev/null || true
   rw_cleanup
@@ -82,7 +82,8 @@ END
 "$sim" "$work/refs.txt" >/dev/null || fail "plontrik-sim could not compose the reference pictures"
 
 clock_box="100x28+523+395"
-points_box="104x34+521+432"
+# The labels GDI draws: the clock, the earnings, and the closing panel's final earnings.
+label_boxes=("$clock_box" "104x34+521+432" "57x25+358+182")
 pixel() { "$im/convert" "$1[1x1+$2+$3]" -format '%[pixel:p]' info:; }
 # The number of differing pixels in one rectangle (WxH+X+Y) of two pictures; with a fuzz, the
 # pixels that differ by more than it.
@@ -91,22 +92,27 @@ diff_pixels() { # a b rect [fuzz%]
   out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || true
   echo "${out%% *}"
 }
-# The window's picture and the simulator's of one moment: equal outside the two label boxes,
-# and inside each at most a few pixels apart by more than a quarter of the scale.
+# The window's picture and the simulator's of one moment: equal outside the label boxes, and
+# inside each at most one pixel in ten apart by more than a quarter of the scale (the window
+# draws its labels with GDI, the simulator with its own text library: a glyph may sit a pixel
+# to the side).
 same_picture() { # shot reference
-  local masked_a=$work/masked_a.png masked_b=$work/masked_b.png n box
-  for pair in "$1:$masked_a" "$2:$masked_b"; do
-    "$im/convert" "${pair%%:*}" -fill black -draw "rectangle 523,395 622,422" \
-      -draw "rectangle 521,432 624,465" "${pair##*:}"
+  local masks=() box w h x y n
+  for box in "${label_boxes[@]}"; do
+    IFS='x+' read -r w h x y <<<"$box"
+    masks+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
   done
-  n=$(diff_pixels "$masked_a" "$masked_b" 640x480+0+0)
+  "$im/convert" "$1" -fill black "${masks[@]}" "$work/masked_a.png"
+  "$im/convert" "$2" -fill black "${masks[@]}" "$work/masked_b.png"
+  n=$(diff_pixels "$work/masked_a.png" "$work/masked_b.png" 640x480+0+0)
   [[ $n == 0 ]] || {
     echo "$n pixels outside the label boxes"
     return 1
   }
-  for box in "$clock_box" "$points_box"; do
+  for box in "${label_boxes[@]}"; do
+    IFS='x+' read -r w h x y <<<"$box"
     n=$(diff_pixels "$1" "$2" "$box" 25)
-    ((n <= ${LABEL_SLACK:-40})) || {
+    ((n * 10 <= w * h)) || {
       echo "$n pixels in the label box $box"
       return 1
     }
@@ -122,7 +128,11 @@ pid=$!
 rw_track "$pid"
 rw_find_window "$pid" "$work/game.log"
 win=$rw_win
-xdotool windowfocus --sync "$win"
+# The window exists a moment before it can take the focus.
+for _ in $(seq 50); do
+  xdotool windowfocus --sync "$win" 2>/dev/null && break
+  sleep 0.1
+done
 sleep 0.5
 # Wine draws the window's frame itself, around an X window that is the client area.
 geometry=$(xwininfo -id "$win")
@@ -203,8 +213,16 @@ paused_look focus_back || fail "the game resumed by itself when the focus came b
 kill "$rw_other_pid" 2>/dev/null || true
 wait "$rw_other_pid" 2>/dev/null || true
 rw_untrack "$rw_other_pid"
+# Without a window manager, wine makes its window the active one again only on a click (the
+# game takes no mouse input): the X focus alone leaves the keys with nobody.
+sleep 0.5
 xdotool windowfocus --sync "$win"
+xdotool mousemove --window "$win" 320 440 click 1
+sleep 0.5
 press p
+sleep 0.5
+shot focus_resumed
+paused_look focus_resumed && fail "P did not resume the shift paused by the focus loss"
 note "losing the focus paused the shift, and it stayed paused until P"
 
 # --- The shift --------------------------------------------------------------------------------
@@ -213,12 +231,12 @@ shot closing
 "$rw_python" - "$work/a.plontrik" "$work/closing.txt" "$work/ref_closing.png" <<'PY' || fail "cannot cut the recording"
 import sys
 
-# The recording up to N on the closing panel, which ends the game, and the simulator's picture
-# there: nothing moves on the closing panel.
-lines = open(sys.argv[1]).read().splitlines()
-end = max(i for i, line in enumerate(lines) if line == "down 78")
+# The recording so far, on the closing panel, and the simulator's picture there: nothing
+# moves on the closing panel, so any moment of it is the same picture.
+text = open(sys.argv[1]).read()
+lines = text[: text.rfind("\n") + 1].splitlines()
 with open(sys.argv[2], "w") as f:
-    f.write("\n".join(lines[:end]) + "\nshot " + sys.argv[3] + "\n")
+    f.write("\n".join(lines) + "\nshot " + sys.argv[3] + "\n")
 PY
 "$sim" "$work/closing.txt" >"$work/sim_closing.log" 2>&1 || fail "plontrik-sim could not run the recording to the shift's end"
 expect_same closing "$work/ref_closing.png"
@@ -262,8 +280,8 @@ want, before = [], 0
 for row in out.splitlines():
     s = json.loads(row)
     for sound in s["sounds"]:
-        want.append((before, s["time"], sound))
-    before = s["time"]
+        want.append((before, s["t"], sound))
+    before = s["t"]
 got = []
 for row in open(log, encoding="utf-8").read().splitlines():
     t, cue = row.split(" ", 1)
