@@ -68,7 +68,20 @@ note "  bare: ${bare[*]}"
 # --- CPU --------------------------------------------------------------------------------------
 # Clock ticks of user and system time of a process.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-server_pid() { pgrep -u "$(id -u)" -x wineserver | head -n1; }
+# The wine server of this prefix: its working folder is named after the prefix's device and
+# inode.
+server_pid() {
+  local dir pid dev inode
+  read -r dev inode < <(stat -c '%d %i' "$WINEPREFIX")
+  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" "$dev" "$inode")
+  for pid in $(pgrep -u "$(id -u)" wineserver); do
+    if [[ $(readlink "/proc/$pid/cwd") == "$dir" ]]; then
+      echo "$pid"
+      return
+    fi
+  done
+  fail "no wine server for $WINEPREFIX"
+}
 # Starts a program, finds its window's process, and measures it and the wine server over
 # $seconds, after running `prepare` (keys that bring the game where it is to be measured).
 measure() { # title exe args... -- prepare
@@ -80,17 +93,21 @@ measure() { # title exe args... -- prepare
     shift
   done
   shift
+  # wine becomes the Windows program in the same process.
   wine "$winbuild/$exe" "${args[@]}" >/dev/null 2>&1 &
-  rw_track $!
+  pid=$!
+  rw_track "$pid"
   win=""
-  for _ in $(seq 400); do
+  for _ in $(seq 600); do
     win=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) || true
     [[ -n $win ]] && break
     sleep 0.05
   done
   [[ -n $win ]] || fail "no window named $title"
-  pid=$(xdotool getwindowpid "$win")
-  xdotool windowfocus --sync "$win"
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$win" 2>/dev/null && break
+    sleep 0.1
+  done
   sleep 1
   "$@"
   server=$(server_pid)
@@ -100,7 +117,8 @@ measure() { # title exe args... -- prepare
   w1=$(cpu_ticks "$pid")
   s1=$(cpu_ticks "$server")
   kill "$pid" 2>/dev/null || true
-  sleep 1
+  wait "$pid" 2>/dev/null || true
+  rw_untrack "$pid"
   local hz
   hz=$(getconf CLK_TCK)
   echo "$(((w1 - w0) * 1000 / hz)) $(((s1 - s0) * 1000 / hz))"
