@@ -14,6 +14,7 @@ endif()
 add_library(plontrik_web_game STATIC ${plontrik_game_sources} ${plontrik_input_sources}
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
+  platform/design_pack.cpp
 )
 target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 

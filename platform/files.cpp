@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/os_files.h"
+
 namespace plontrik {
 
 std::string FileProblem(const std::filesystem::path& file) {
@@ -39,7 +41,7 @@ std::string ReadRunTimeFile(const std::filesystem::path& file, std::uintmax_t ma
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  const std::unique_ptr<std::FILE, Closer> f(std::fopen(file.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, Closer> f(OpenStdioFile(file, "rb"));
   if (!f) return "cannot read it (" + std::string(std::strerror(errno)) + ")";
   // Read in pieces rather than trusting the size the folder gives: the file may change under us.
   std::uint8_t piece[1 << 14];

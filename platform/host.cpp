@@ -78,15 +78,6 @@ void Host::WarnOnce(const std::string& key, const std::string& message) {
   if (warn_) warn_(message);
 }
 
-std::filesystem::path ExecutableFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  // No guess from the working folder: that would let where the game was started from decide
-  // which files it reads.
-  if (ec) return {};
-  return exe.parent_path();
-}
-
 bool HoldsRunTimeFiles(const std::filesystem::path& folder) {
   if (folder.empty()) return false;
   std::error_code ec;

@@ -82,7 +82,8 @@ class Host {
   std::function<void(const std::string&)> warn_;
 };
 
-// The folder of the running executable, read from the kernel; empty when it cannot be told.
+// The folder of the running executable, as the system tells it; empty when it cannot be told
+// (os_files_*.cpp).
 std::filesystem::path ExecutableFolder();
 
 // True when `folder` holds any of the game's run-time files (the item pictures, the sounds).

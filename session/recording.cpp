@@ -1,7 +1,5 @@
 #include "session/recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,18 +17,14 @@ RecordingFile OpenRecordingFile(const std::filesystem::path& file, bool force,
   // over at the start: that way a link stays a link and a device or a pipe is written to, as
   // a player naming one would expect.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    // O_EXCL refuses an existing file, a link to one included, in the same step as creating it.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = CreateNewFile(file);
     if (fd >= 0) return {fd, true};
     if (errno != EEXIST || !force) break;
-    fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    fd = OpenToWrite(file);
     // Gone since: it is created after all.
     if (fd < 0 && errno == ENOENT) continue;
     if (fd < 0) break;
-    struct stat st {};
-    if (replayed && ::fstat(fd, &st) == 0 &&
-        *replayed ==
-            FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}) {
+    if (const auto info = replayed ? InfoOf(fd) : std::nullopt; info && info->id == *replayed) {
       ::close(fd);
       error = "it is the recording being replayed";
       return {};
@@ -43,9 +37,9 @@ RecordingFile OpenRecordingFile(const std::filesystem::path& file, bool force,
 }
 
 std::string StartRecordingFile(const RecordingFile& file) {
-  struct stat st {};
-  if (file.created || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  if (::ftruncate(file.fd, 0) != 0) return std::strerror(errno);
+  if (file.created) return {};
+  if (const auto info = InfoOf(file.fd); !info || !info->regular) return {};
+  if (const int error = EmptyFile(file.fd)) return std::strerror(error);
   return {};
 }
 
@@ -53,7 +47,7 @@ void AbandonRecordingFile(RecordingFile& file, const std::filesystem::path& name
   if (file.fd < 0) return;
   ::close(file.fd);
   file.fd = -1;
-  if (file.created) ::unlink(name.c_str());
+  if (file.created) RemoveFile(name);
 }
 
 std::string FloatText(float x) {

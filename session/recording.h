@@ -10,18 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os_files.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
 #include "platform/window_client.h"
 
 namespace plontrik {
-
-// A file by its identity, the same under every name and link to it.
-struct FileId {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileId&) const = default;
-};
 
 // A file opened to write a recording into, before the window opens.
 struct RecordingFile {

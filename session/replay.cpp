@@ -1,7 +1,5 @@
 #include "session/replay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,16 +13,6 @@ namespace plontrik {
 
 namespace {
 
-// Why a file of this kind is not a recording, or empty for a regular file.
-std::string NotAFile(mode_t mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "a folder, not a file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-  if (S_ISSOCK(mode)) return "a socket, not a file";
-  return "not a file";
-}
-
 std::string TooLarge() {
   return "too large for a recording (more than " +
          std::to_string(kMaxRecordingBytes / (1024 * 1024)) + " MiB, a day at the densest)";
@@ -36,26 +24,24 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, const 
                                        std::string& error, FileId* id) {
   // Opened without waiting: a FIFO with no writer would hold the start up before it could be
   // refused.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenToRead(file, true);
   if (fd < 0) {
     error = std::strerror(errno);
     return std::nullopt;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  const auto info = InfoOf(fd);
+  if (!info) {
     error = std::strerror(errno);
     ::close(fd);
     return std::nullopt;
   }
-  error = NotAFile(st.st_mode);
-  if (error.empty() && static_cast<std::uint64_t>(st.st_size) > kMaxRecordingBytes) {
-    error = TooLarge();
-  }
+  error = info->not_a_file;
+  if (error.empty() && info->size > kMaxRecordingBytes) error = TooLarge();
   if (!error.empty()) {
     ::close(fd);
     return std::nullopt;
   }
-  if (id) *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  if (id) *id = info->id;
   ScriptReader reader(fd);
   Recording recording;
   std::string text;

@@ -1,16 +1,16 @@
 #include "session/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
 
 #include "platform/files.h"
 #include "platform/language.h"
+#include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/controller_mapping.h"
 #include "session/key_names.h"
@@ -316,6 +316,20 @@ std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_hom
   return config / "plontrik" / "settings.ini";
 }
 
+std::optional<std::filesystem::path> WindowsSettingsFilePath(
+    const std::filesystem::path& app_data) {
+  if (!app_data.is_absolute()) return std::nullopt;
+  return app_data / "Plontrik" / "settings.ini";
+}
+
+std::optional<std::filesystem::path> PlayerSettingsFilePath() {
+#ifdef _WIN32
+  return WindowsSettingsFilePath(EnvironmentPath("APPDATA"));
+#else
+  return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+}
+
 Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn) {
   const std::string where = Printable(file.string());
   std::vector<std::uint8_t> bytes;
@@ -416,7 +430,7 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
   int fd = -1;
   const auto fail = [&](SaveStep step, int error) {
     if (fd >= 0) ::close(fd);
-    if (step > SaveStep::kOpen) ::unlink(temp.c_str());
+    if (step > SaveStep::kOpen) RemoveFile(temp);
     if (warn) warn(where + ": " + StepWords(step) + " (" + std::strerror(error) + ")");
     return SaveResult::kFailed;
   };
@@ -427,21 +441,19 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
     return fail(SaveStep::kFolder, ec.value());
   }
   if (const int e = faulty(SaveStep::kOpen)) return fail(SaveStep::kOpen, e);
-  fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  fd = CreateTemporaryFile(temp);
   if (fd < 0) return fail(SaveStep::kOpen, errno);
   // The player's own permissions on the old file are kept.
-  if (struct stat st{}; ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    ::fchmod(fd, st.st_mode & 0777);
-  }
+  CopyPermissions(file, fd);
   if (const int e = faulty(SaveStep::kWrite)) return fail(SaveStep::kWrite, e);
   if (!WriteAll(fd, text.data(), text.size())) return fail(SaveStep::kWrite, errno);
   if (const int e = faulty(SaveStep::kSync)) return fail(SaveStep::kSync, e);
-  if (::fsync(fd) != 0) return fail(SaveStep::kSync, errno);
+  if (const int e = SyncFile(fd)) return fail(SaveStep::kSync, e);
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(SaveStep::kSync, errno);
   if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
-  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(SaveStep::kRename, errno);
+  if (const int e = PutInPlace(temp, file)) return fail(SaveStep::kRename, e);
   settings.read_ = settings.values_;
   settings.read_text_ = text;
   return SaveResult::kWritten;

@@ -109,6 +109,14 @@ class Settings {
 std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_home,
                                                       const char* home);
 
+// Where the settings file lies on Windows: Plontrik\settings.ini in the player's roaming
+// application data, the folder %APPDATA% names. Nothing when that is not an absolute path.
+std::optional<std::filesystem::path> WindowsSettingsFilePath(const std::filesystem::path& app_data);
+
+// The settings file of the player running the game, by the rule of the system it runs on, from
+// the environment.
+std::optional<std::filesystem::path> PlayerSettingsFilePath();
+
 // Settings files larger than this are not read (nor written over).
 constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 

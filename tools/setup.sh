@@ -48,3 +48,28 @@ build_into() {
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
+
+# What cross-building for Windows and testing under wine take on Debian 12 (./build-windows,
+# .ci/windows.sh). The C compiler builds giflib, zip packs the result.
+# shellcheck disable=SC2034  # read by the scripts that source this
+WINDOWS_PACKAGES=(cmake make g++ libpng-dev libgif-dev g++-mingw-w64-x86-64-posix
+  gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 xvfb xauth dpkg-dev zip
+  python3)
+
+# Makes `apt-get source` work: Debian ships no giflib for Windows, so the build compiles the few
+# C files of its source package. Adds the source lines for the mirror the machine already uses.
+need_deb_src() {
+  if apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx 'Sources'; then
+    return 0
+  fi
+  local list=/etc/apt/sources.list.d/plontrik-deb-src.sources uri sudo=()
+  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+  [ -n "$uri" ] || uri=http://deb.debian.org/debian
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Adding Debian's source packages ($uri) to apt's lists"
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
+    "$uri" /usr/share/keyrings/debian-archive-keyring.gpg | "${sudo[@]}" tee "$list" >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+}

@@ -3,10 +3,11 @@
 // the browser unpack it and hands it over before the game starts, and here it is taken once
 // and indexed by name. The rule tests under node have no page:
 // they read the same pack from the file /design.pack.
+#include "platform/design_pack.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -53,27 +54,7 @@ struct Pack {
         bytes = {data.get(), length};
       }
     }
-    std::size_t at = 0;
-    // Each picture: its name, spaces, a newline, its width and height as 32-bit words, its
-    // pixels.
-    while (at < bytes.size()) {
-      const auto* begin = bytes.data() + at;
-      const auto* nl =
-          static_cast<const std::uint8_t*>(std::memchr(begin, '\n', bytes.size() - at));
-      if (!nl) break;
-      // The name, then the spaces that align the pixels.
-      const auto* end = nl;
-      while (end > begin && end[-1] == ' ') --end;
-      const std::string name(begin, end);
-      at = static_cast<std::size_t>(nl - bytes.data()) + 1;
-      std::uint32_t size[2];
-      if (bytes.size() - at < sizeof size) break;
-      std::memcpy(size, bytes.data() + at, sizeof size);
-      const std::size_t length = sizeof size + std::size_t{size[0]} * size[1] * 4;
-      if (bytes.size() - at < length) break;
-      files.emplace(name, std::span<const std::uint8_t>(bytes.data() + at, length));
-      at += length;
-    }
+    files = IndexDesignPack(bytes);
   }
 };
 

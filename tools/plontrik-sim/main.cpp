@@ -1,5 +1,4 @@
 // Runs the game headless on virtual time from a script: for tests, replays and tools.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +10,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/language_option.h"
 #include "session/script.h"
@@ -68,7 +69,11 @@ int Usage(const std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv_given) {
+  // The dump's bytes are the same on every system.
+  plontrik::BinaryStandardStreams();
+  const std::vector<std::string> args = plontrik::Utf8Arguments(argc, argv_given);
+  argc = static_cast<int>(args.size());
   std::uint64_t seed = 1;
   // Resolved only when --app-path does not name the folder, so an explicit folder never prints
   // a complaint about the program's own.
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
   bool have_seed = false;
   std::optional<plontrik::Language> language;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    const std::string_view arg = args[i];
     if (arg == "--help") {
       std::cout << kHelp;
       return std::cout.flush() ? 0 : 1;
@@ -88,8 +93,8 @@ int main(int argc, char** argv) {
       return std::cout ? 0 : 1;
     }
     std::string error;
-    if (const int used = plontrik::TakeLanguageOption(arg, i + 1 < argc ? argv[i + 1] : nullptr,
-                                                      language, error)) {
+    if (const int used = plontrik::TakeLanguageOption(
+            arg, i + 1 < argc ? args[i + 1].c_str() : nullptr, language, error)) {
       if (used < 0) return Usage(error);
       i += used - 1;
       continue;
@@ -100,14 +105,14 @@ int main(int argc, char** argv) {
       if (arg == "--seed" ? std::exchange(have_seed, true) : app_path.has_value()) {
         return Usage(std::string(arg) + " given twice");
       }
-      const std::string_view value = argv[++i];
+      const std::string_view value = args[++i];
       if (arg == "--seed") {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
         if (ec != std::errc{} || end != value.data() + value.size()) {
           return Usage("--seed takes a whole number");
         }
       } else {
-        app_path = std::filesystem::path(value);
+        app_path = plontrik::Utf8Path(value);
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return Usage("unknown option '" + plontrik::Printable(arg) + "'");
@@ -121,7 +126,8 @@ int main(int argc, char** argv) {
   try {
     const bool from_stdin = script == "-";
     const std::string name = from_stdin ? "standard input" : script;
-    const int fd = from_stdin ? STDIN_FILENO : ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        from_stdin ? STDIN_FILENO : plontrik::OpenToRead(plontrik::Utf8Path(script), false);
     if (fd < 0) {
       std::cerr << "plontrik-sim: cannot read " << plontrik::Printable(name) << ": "
                 << std::strerror(errno) << std::endl;
@@ -131,7 +137,9 @@ int main(int argc, char** argv) {
                       language.value_or(plontrik::Language::kDanish));
     // /dev/stdin leads to whatever standard input is, so a script redirected from a file is
     // guarded as well as one named.
-    sim.SetScriptFile(from_stdin ? "/dev/stdin" : script);
+    const std::filesystem::path script_file =
+        from_stdin ? plontrik::StandardInputName() : plontrik::Utf8Path(script);
+    if (!script_file.empty()) sim.SetScriptFile(script_file);
     plontrik::ScriptReader reader(fd);
     const int code = sim.Run(reader, name);
     if (!from_stdin) ::close(fd);

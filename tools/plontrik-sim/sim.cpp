@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
+#include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/pause.h"
 
@@ -144,7 +145,7 @@ std::optional<int> Sim::Dump(int number) {
 
 std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
   const std::string& name = line.file;
-  const std::filesystem::path file{name};
+  const std::filesystem::path file = Utf8Path(name);
   std::error_code ec;
   if (script_file_ && std::filesystem::equivalent(*script_file_, file, ec)) {
     return Bad(number, "shot would write over the script '" + Printable(name) + "'");

@@ -1,0 +1,75 @@
+#pragma once
+// The few file calls that differ between the systems the game is built for, each named for
+// what the game needs rather than for the call that does it. The POSIX forms are in
+// os_files_posix.cpp, the Windows ones in os_files_windows.cpp; the build picks one. Paths are
+// wide on Windows, so a folder named in any letters works there too.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plontrik {
+
+// A path from UTF-8 text (a script line, an option): on Windows a plain string would be read
+// in the machine's code page.
+std::filesystem::path Utf8Path(std::string_view utf8);
+
+// The C library's fopen, for a path in any letters.
+std::FILE* OpenStdioFile(const std::filesystem::path& file, const char* mode);
+
+// Descriptors a started program does not inherit. Each gives -1 with errno set when it fails.
+// To read; `no_wait` opens a FIFO with no writer at once instead of waiting for one.
+int OpenToRead(const std::filesystem::path& file, bool no_wait);
+// To write from its start, creating it; fails with EEXIST when anything lies there already.
+int CreateNewFile(const std::filesystem::path& file);
+// To write into a file that is there, without emptying it.
+int OpenToWrite(const std::filesystem::path& file);
+// To write a temporary file that is emptied if there; never through a link lying there.
+int CreateTemporaryFile(const std::filesystem::path& file);
+
+// A file by its identity, the same under every name and link to it.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// What lies behind an open descriptor.
+struct OpenFileInfo {
+  FileId id;
+  bool regular = false;
+  std::uint64_t size = 0;
+  // Why it is not a file the game reads ("a folder, not a file", ...), or empty.
+  std::string not_a_file;
+};
+// Nothing, with errno set, when the system cannot say.
+std::optional<OpenFileInfo> InfoOf(int fd);
+
+// Empties an open regular file; errno, or 0.
+int EmptyFile(int fd);
+// Gets what was written onto the disk; errno, or 0.
+int SyncFile(int fd);
+// Gives `fd` the permissions the file `like` has, when it is a regular file.
+void CopyPermissions(const std::filesystem::path& like, int fd);
+// Puts `temp` in the place of `file` in one step: at any moment `file` is either the old one
+// or the new one. errno (or the nearest to the system's reason), or 0.
+int PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& file);
+// Removes a file; nothing said when it cannot.
+void RemoveFile(const std::filesystem::path& file);
+
+// The program's arguments as UTF-8, whatever the system hands `main`: on Windows the wide
+// command line, so a file named in any letters can be given.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// The path an environment variable holds, read in its own letters; empty when it is unset.
+std::filesystem::path EnvironmentPath(const char* name);
+
+// Standard input and output carry bytes as they are: no line ends turned into others.
+void BinaryStandardStreams();
+// Where standard input can be named as a file, so that a file read from it can be told apart.
+std::filesystem::path StandardInputName();
+
+}  // namespace plontrik

@@ -1,0 +1,95 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/host.h"
+#include "platform/os_files.h"
+
+namespace plontrik {
+
+std::filesystem::path Utf8Path(std::string_view utf8) {
+  return std::filesystem::path(std::string(utf8));
+}
+
+std::FILE* OpenStdioFile(const std::filesystem::path& file, const char* mode) {
+  return std::fopen(file.c_str(), mode);
+}
+
+int OpenToRead(const std::filesystem::path& file, bool no_wait) {
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (no_wait ? O_NONBLOCK : 0));
+}
+
+int CreateNewFile(const std::filesystem::path& file) {
+  // O_EXCL refuses an existing file, a link to one included, in the same step as creating it.
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+int OpenToWrite(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+int CreateTemporaryFile(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+std::optional<OpenFileInfo> InfoOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  OpenFileInfo info;
+  info.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  info.regular = S_ISREG(st.st_mode);
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  if (S_ISDIR(st.st_mode)) {
+    info.not_a_file = "a folder, not a file";
+  } else if (S_ISFIFO(st.st_mode)) {
+    info.not_a_file = "a FIFO, not a file";
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    info.not_a_file = "a device, not a file";
+  } else if (S_ISSOCK(st.st_mode)) {
+    info.not_a_file = "a socket, not a file";
+  } else if (!info.regular) {
+    info.not_a_file = "not a file";
+  }
+  return info;
+}
+
+int EmptyFile(int fd) { return ::ftruncate(fd, 0) == 0 ? 0 : errno; }
+
+int SyncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+void CopyPermissions(const std::filesystem::path& like, int fd) {
+  if (struct stat st{}; ::stat(like.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(fd, st.st_mode & 0777);
+  }
+}
+
+int PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& file) {
+  return ::rename(temp.c_str(), file.c_str()) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::filesystem::path& file) { ::unlink(file.c_str()); }
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::filesystem::path EnvironmentPath(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+void BinaryStandardStreams() {}
+
+std::filesystem::path StandardInputName() { return "/dev/stdin"; }
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  // No guess from the working folder: that would let where the game was started from decide
+  // which files it reads.
+  if (ec) return {};
+  return exe.parent_path();
+}
+
+}  // namespace plontrik
