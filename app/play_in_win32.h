@@ -8,7 +8,6 @@
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "game/run_time_files.h"
-#include "platform/built_in.h"
 #include "platform/windows/win_host.h"
 
 namespace plontrik {
@@ -24,8 +23,9 @@ inline int PlayInWin32(WinHost& host, const std::function<void(frmGame&, GameWin
     game->Form_Load();
     return game;
   };
-  const bool open = host.Open("Plontrik", BuiltInPicture("icon64.png", "icon"),
-                              [&] { setting_up = std::async(std::launch::async, set_up); });
+  // The icon is the program's own resource.
+  const bool open =
+      host.Open("Plontrik", nullptr, [&] { setting_up = std::async(std::launch::async, set_up); });
   if (!open) {
     if (setting_up.valid()) setting_up.wait();
     return 1;

@@ -87,18 +87,11 @@ class Messages {
   std::streambuf* err_ = nullptr;
 };
 
-// %APPDATA%\Plontrik\settings.ini; nothing when the system names no such folder.
-std::optional<std::filesystem::path> SettingsFile() {
-  const wchar_t* appdata = _wgetenv(L"APPDATA");
-  if (!appdata || !*appdata) return std::nullopt;
-  return std::filesystem::path(appdata) / L"Plontrik" / L"settings.ini";
-}
-
 int Play(const plontrik::WindowCommand& command) {
   plontrik::WindowSession session(command);
   if (!session.Prepare(std::cerr)) return 2;
   try {
-    const std::optional<std::filesystem::path> file = SettingsFile();
+    const std::optional<std::filesystem::path> file = plontrik::PlayerSettingsFilePath();
     plontrik::Settings settings =
         file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
     plontrik::WinHost host(plontrik::ResolveAppPath());

@@ -68,14 +68,11 @@ note "  bare: ${bare[*]}"
 # --- CPU --------------------------------------------------------------------------------------
 # Clock ticks of user and system time of a process.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# The wine server of this prefix: its working folder is named after the prefix's device and
-# inode.
+# The wine server of this prefix: the one started with it in its environment.
 server_pid() {
-  local dir pid dev inode
-  read -r dev inode < <(stat -c '%d %i' "$WINEPREFIX")
-  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" "$dev" "$inode")
+  local pid
   for pid in $(pgrep -u "$(id -u)" wineserver); do
-    if [[ $(readlink "/proc/$pid/cwd") == "$dir" ]]; then
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
       echo "$pid"
       return
     fi

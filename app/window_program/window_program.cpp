@@ -11,6 +11,7 @@
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/headless/headless_host.h"
+#include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/game_state.h"
 #include "session/language_option.h"
@@ -135,21 +136,12 @@ std::string WindowHelp(std::string_view settings_place) {
   return kHelp + std::string(settings_place);
 }
 
-std::filesystem::path CommandPath(const std::string& utf8) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-  // Any bytes at all name a file here.
-  return std::filesystem::path(utf8);
-#endif
-}
-
 WindowSession::WindowSession(const WindowCommand& command)
     : record_(command.record), force_(command.force), replay_(command.replay) {}
 
 WindowSession::~WindowSession() {
   // A recording whose session never started (no window) leaves nothing behind.
-  if (record_) AbandonRecordingFile(record_file_, CommandPath(*record_));
+  if (record_) AbandonRecordingFile(record_file_, Utf8Path(*record_));
 }
 
 bool WindowSession::Prepare(std::ostream& err) {
@@ -160,7 +152,7 @@ bool WindowSession::Prepare(std::ostream& err) {
     std::string error;
     replayed.emplace();
     recording_ =
-        ReadRecording(CommandPath(*replay_), GameState(shape, 0, false, {}), error, &*replayed);
+        ReadRecording(Utf8Path(*replay_), GameState(shape, 0, false, {}), error, &*replayed);
     if (!recording_) {
       err << "plontrik: " << Printable(*replay_) << ": " << error << std::endl;
       return false;
@@ -168,7 +160,7 @@ bool WindowSession::Prepare(std::ostream& err) {
   }
   if (record_) {
     std::string error;
-    record_file_ = OpenRecordingFile(CommandPath(*record_), force_, replayed, error);
+    record_file_ = OpenRecordingFile(Utf8Path(*record_), force_, replayed, error);
     if (record_file_.fd < 0) {
       err << "plontrik: cannot write the recording '" << Printable(*record_) << "': " << error
           << std::endl;

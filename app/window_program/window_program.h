@@ -42,9 +42,6 @@ WindowCommand ParseWindowCommand(const std::vector<std::string>& args);
 // The help, with where the settings file lies on this system (a sentence ending the text).
 std::string WindowHelp(std::string_view settings_place);
 
-// A file named on the command line (UTF-8) as a path of this system.
-std::filesystem::path CommandPath(const std::string& utf8);
-
 // Records and replays a session in the window: the order matters, since at equal times the
 // scheduler ticks its timers in the order they were attached (the game's, the recorder's, the
 // replay's).
