@@ -134,4 +134,56 @@ if(PLONTRIK_TESTS)
   target_link_libraries(plontrik_tests PRIVATE plontrik_sim_lib plontrik_windows_host gtest_main)
   enable_testing()
   add_test(NAME plontrik_tests COMMAND plontrik_tests)
+  # By path: a target here would be run under wine, the build's emulator.
+  add_test(NAME imports COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/imports.sh
+    $<TARGET_FILE:plontrik-sim> $<TARGET_FILE:plontrik_tests>)
 endif()
+
+# ---- plontrik-windows.zip ---------------------------------------------------------------------
+# Last in this file: it packs every program defined above it. The window program, where this
+# build has one, the headless one, the run-time files, a README and the licences; the programs
+# stripped of their debugging information.
+set(zip_root "${CMAKE_BINARY_DIR}/zip")
+set(zip_folder "${zip_root}/plontrik")
+set(zip_programs plontrik-sim)
+if(TARGET plontrik)
+  list(PREPEND zip_programs plontrik)
+endif()
+set(zip_commands
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${zip_root}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${zip_folder}/img/hardware" "${zip_folder}/lyd")
+set(zip_depends "")
+foreach(program IN LISTS zip_programs)
+  list(APPEND zip_commands
+    COMMAND ${CMAKE_STRIP} -o "${zip_folder}/${program}.exe" "$<TARGET_FILE:${program}>")
+  list(APPEND zip_depends ${program})
+endforeach()
+foreach(file IN LISTS PLONTRIK_RUN_TIME_FILES)
+  list(APPEND zip_commands
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/${file}" "${zip_folder}/${file}")
+  list(APPEND zip_depends "${CMAKE_SOURCE_DIR}/assets/${file}")
+endforeach()
+set(zip_texts
+  "packaging/windows/README.txt=README.txt"
+  "LICENSE=LICENSE.txt"
+  "assets/fonts/LICENSE-LeagueSpartan.txt=LICENSE-LeagueSpartan.txt"
+  "assets/fonts/LICENSE-DejaVu.txt=LICENSE-DejaVu.txt")
+foreach(pair IN LISTS zip_texts)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  list(APPEND zip_commands
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${from}" "${zip_folder}/${to}")
+  list(APPEND zip_depends "${CMAKE_SOURCE_DIR}/${from}")
+endforeach()
+set(PLONTRIK_ZIP "${CMAKE_BINARY_DIR}/plontrik-windows.zip")
+# One folder inside, so unpacking it puts nothing loose beside the zip; every file dated the
+# same, so the same sources give the same zip.
+add_custom_command(OUTPUT "${PLONTRIK_ZIP}"
+  ${zip_commands}
+  COMMAND ${CMAKE_COMMAND} -E rm -f "${PLONTRIK_ZIP}"
+  COMMAND ${CMAKE_COMMAND} -E chdir "${zip_root}"
+    ${CMAKE_COMMAND} -E tar cf "${PLONTRIK_ZIP}" --format=zip "--mtime=2026-01-01 00:00:00 UTC" plontrik
+  DEPENDS ${zip_depends}
+  VERBATIM)
+add_custom_target(plontrik_zip ALL DEPENDS "${PLONTRIK_ZIP}")

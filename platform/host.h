@@ -83,7 +83,7 @@ class Host {
 };
 
 // The folder of the running executable, as the system tells it; empty when it cannot be told
-// (os_files_*.cpp).
+// (platform/system/).
 std::filesystem::path ExecutableFolder();
 
 // True when `folder` holds any of the game's run-time files (the item pictures, the sounds).

@@ -1,7 +1,8 @@
 #pragma once
 // The few file calls that differ between the systems the game is built for, each named for
 // what the game needs rather than for the call that does it. The POSIX forms are in
-// os_files_posix.cpp, the Windows ones in os_files_windows.cpp; the build picks one. Paths are
+// platform/system/posix.cpp, the Windows ones in platform/system/windows.cpp; the build picks
+// one. Paths are
 // wide on Windows, so a folder named in any letters works there too.
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,9 @@
 """Checks that the build's arrows point one way: core <- session <- hosts <- programs.
 
 - No file of the layers below the hosts (game/, play/, render/, the top of platform/, session/)
-  includes a host's header, SDL, Emscripten or <windows.h>.
+  includes a host's header, SDL, Emscripten or <windows.h>. platform/system/, the system's own
+  calls behind platform/os_files.h (one file per system), is the one place below the hosts
+  that may include <windows.h>, and only in a source file.
 - Each program's own source (its main) is compiled into one target only, and that target is a
   program: no program compiles another's, no library holds one.
 - The programs named with --no-sdl need no SDL library at exec.
@@ -21,8 +23,11 @@ import shlex
 import subprocess
 import sys
 
-# The layers below the hosts; platform/ only at its top, its subfolders are the hosts.
-LOWER_LAYERS = ["game/**/*", "play/**/*", "render/**/*", "platform/*", "session/**/*"]
+# The layers below the hosts; platform/ only at its top and system/, its other subfolders are
+# the hosts.
+LOWER_LAYERS = ["game/**/*", "play/**/*", "render/**/*", "platform/*", "platform/system/*",
+                "session/**/*"]
+SYSTEM_SOURCE = re.compile(r"^platform/system/[^/]+\.cpp$")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # What a lower layer must not include, as the include's path reads.
@@ -49,9 +54,11 @@ def lower_layer_faults(source):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
+                    rel = os.path.relpath(path, source)
                     for forbidden, what in FORBIDDEN:
+                        if what == "<windows.h>" and SYSTEM_SOURCE.match(rel):
+                            continue
                         if forbidden.search(m.group(2)):
-                            rel = os.path.relpath(path, source)
                             faults.append(f"{rel}:{number}: includes {what} ({m.group(2)})")
     return faults
 

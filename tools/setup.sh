@@ -49,16 +49,20 @@ build_into() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
-# What cross-building for Windows and testing under wine take on Debian 12 (./build-windows,
-# .ci/windows.sh). The C compiler builds giflib, zip packs the result.
+# What cross-building for Windows takes on Debian 12 (./build-windows): mingw-w64 (its C
+# compiler builds giflib), zlib for Windows, and the machine's own compiler and libpng and
+# giflib for the build step that packs the design pictures.
 # shellcheck disable=SC2034  # read by the scripts that source this
-WINDOWS_PACKAGES=(cmake make g++ libpng-dev libgif-dev g++-mingw-w64-x86-64-posix
-  gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 xvfb xauth dpkg-dev zip
-  python3)
+WINDOWS_BUILD_PACKAGES=(cmake make g++ libpng-dev libgif-dev g++-mingw-w64-x86-64-posix
+  gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev)
+# And testing the result under wine (.ci/windows.sh).
+# shellcheck disable=SC2034  # read by the scripts that source this
+WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3)
 
 # Makes `apt-get source` work: Debian ships no giflib for Windows, so the build compiles the few
 # C files of its source package. Adds the source lines for the mirror the machine already uses.
 need_deb_src() {
+  # shellcheck disable=SC2016  # apt's own placeholder, not the shell's
   if apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx 'Sources'; then
     return 0
   fi

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The Windows build: cross-built with mingw-w64, its rule tests and plontrik-sim.exe run under
+# wine in a fresh prefix, the dumps compared with the Linux plontrik-sim's, the zip written.
+# usage: .ci/windows.sh LINUX_BUILD_DIR (a native build holding plontrik-sim)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+linux_build=$1
+need_packages "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+need_deb_src
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPLONTRIK_WINDOWS=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLONTRIK_TESTS=ON -DPLONTRIK_WERROR=ON >/dev/null
+cmake --build build-win -j"$(nproc)"
+
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1
+ctest --test-dir build-win --output-on-failure
+tests/windows/sim_dumps.sh "$linux_build/plontrik-sim" build-win/plontrik-sim.exe 300
+echo "plontrik-windows.zip: $(stat -c %s build-win/plontrik-windows.zip) bytes"
