@@ -18,4 +18,8 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1
 ctest --test-dir build-win --output-on-failure
 tests/windows/sim_dumps.sh "$linux_build/plontrik-sim" build-win/plontrik-sim.exe 300
+# The window under wine in Xvfb, played through a shift with the keyboard, judged by the Linux
+# plontrik-sim.
+need_packages xvfb xdotool x11-utils x11-apps imagemagick
+tests/windows/play_shift.sh build-win "$linux_build"
 echo "plontrik-windows.zip: $(stat -c %s build-win/plontrik-windows.zip) bytes"

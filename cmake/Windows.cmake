@@ -99,6 +99,9 @@ foreach(file IN LISTS PLONTRIK_RUN_TIME_FILES)
   configure_file(assets/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 
+# ---- The window: the Windows host and plontrik.exe --------------------------------------------
+include(cmake/WindowsHost.cmake)
+
 # ---- Tests, run under wine ---------------------------------------------------------------------
 # The rule tests that need no SDL, no label text and no POSIX program around them, and the file
 # calls of this system, with GoogleTest from the sources of Debian's googletest package. One
@@ -122,12 +125,13 @@ if(PLONTRIK_TESTS)
     tests/scheduler_test.cpp
     tests/shift_test.cpp
     tests/soak_test.cpp
+    tests/windows/xinput_pads_test.cpp
     platform/web/browser_input.cpp)
   target_include_directories(plontrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(plontrik_tests PRIVATE
     PLONTRIK_BUILD_DIR="${CMAKE_BINARY_DIR}"
     PLONTRIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(plontrik_tests PRIVATE plontrik_sim_lib gtest_main)
+  target_link_libraries(plontrik_tests PRIVATE plontrik_sim_lib plontrik_windows_host gtest_main)
   enable_testing()
   add_test(NAME plontrik_tests COMMAND plontrik_tests)
   # By path: a target here would be run under wine, the build's emulator.

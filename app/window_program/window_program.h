@@ -1,0 +1,81 @@
+#pragma once
+// What the window programs share whatever their host: the command line, the help, and the
+// recording and replaying of a session around the game.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/language.h"
+#include "platform/window_client.h"
+#include "session/recording.h"
+#include "session/replay.h"
+#include "session/screen_options.h"
+
+namespace plontrik {
+
+class frmGame;
+class GameWindow;
+
+// What the window program's command line asks for.
+struct WindowCommand {
+  enum class Kind { kPlay, kHelp, kVersion, kError };
+  Kind kind = Kind::kPlay;
+  // Why the command line was refused: one line, without the program's name.
+  std::string error;
+  ScreenOptions screen;
+  std::optional<Language> language;
+  // The files as given, in UTF-8.
+  std::optional<std::string> record;
+  bool force = false;
+  std::optional<std::string> replay;
+};
+
+// Reads the arguments after the program's name. --help and --version answer whatever follows
+// them, as in GNU programs; anything else wrong is a kError.
+WindowCommand ParseWindowCommand(const std::vector<std::string>& args);
+
+// The help, with where the settings file lies on this system (a sentence ending the text).
+std::string WindowHelp(std::string_view settings_place);
+
+// Records and replays a session in the window: the order matters, since at equal times the
+// scheduler ticks its timers in the order they were attached (the game's, the recorder's, the
+// replay's).
+class WindowSession {
+ public:
+  explicit WindowSession(const WindowCommand& command);
+  ~WindowSession();
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // Looks at both files before the window opens, so a bad one is the whole answer; the
+  // recording to replay is read first, so a bad one leaves no new, empty recording behind.
+  // False, with the reason written to `err`, when the program must stop (exit code 2).
+  bool Prepare(std::ostream& err);
+  // The panels' language of the recording to replay, when it names one: a replay is the
+  // session recorded, in the language it was seen in.
+  std::optional<Language> ReplayLanguage() const {
+    return recording_ ? RecordingLanguage(*recording_) : std::nullopt;
+  }
+  // Whether there is anything to record or replay.
+  bool Active() const { return record_ || replay_; }
+  // Runs the window through `run` (the host's Run) with the recorder and the replayer between
+  // it and the game.
+  void Play(Host& host, frmGame& game, GameWindow& window,
+            const std::function<void(WindowClient&)>& run);
+
+ private:
+  void RecordingLost(const std::string& why) const;
+
+  std::optional<std::string> record_;
+  bool force_ = false;
+  std::optional<std::string> replay_;
+  RecordingFile record_file_;
+  std::optional<Recording> recording_;
+};
+
+}  // namespace plontrik

@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/text.h"
+
+namespace plontrik {
+
+// Label text through GDI with the font built into the program (AddFontMemResourceEx), in
+// grey-scale antialiasing. Each caption's box is laid out as the other hosts' text library
+// lays it out, from the font's own ascent and descent: GDI's line height comes from the
+// font's Windows metrics, which are far taller, and would put every label lower than in the
+// simulator's pictures. Without the font the labels stay empty and one warning says so.
+class GdiText : public TextRasterizer {
+ public:
+  GdiText();
+  ~GdiText() override;
+  GdiText(const GdiText&) = delete;
+  GdiText& operator=(const GdiText&) = delete;
+
+  TextBitmapRef Render(const std::string& utf8, float point_size) override;
+  bool ok() const { return ok_; }
+
+  struct Gdi;
+
+ private:
+  std::unique_ptr<Gdi> gdi_;
+  bool ok_ = false;
+  std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
+  TextBitmapRef empty_ = std::make_shared<const TextBitmap>();
+};
+
+}  // namespace plontrik
