@@ -14,7 +14,7 @@ endif()
 add_library(plontrik_web_game STATIC ${plontrik_game_sources} ${plontrik_input_sources}
   platform/web/browser_gif.cpp
   platform/web/design_pack.cpp
-  platform/design_pack.cpp
+  platform/web/design_format.cpp
 )
 target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -58,28 +58,42 @@ ExternalProject_Add(plontrik_web_tools
     "${CMAKE_BINARY_DIR}/web-tools/plontrik_decode_gif")
 # Three packs: design.bin with the yard and everything in it, which has no words, and the panels
 # of each language, design-da.bin and design-en.bin. The page fetches the panels of the language
-# it shows, and the others only when the player switches. The rule tests read every picture
-# from one pack.
+# it shows, and the others only when the player switches. An English panel is the Danish one
+# with other words, so design-en.bin holds each against its Danish drawing (a third of the
+# bytes), and the page fetches the Danish panels too when it shows English first. The rule
+# tests read every picture from one pack, each as it is.
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
 set(panels_en ${design_pictures})
 list(FILTER panels_en INCLUDE REGEX "_en[.]png$")
 # The Danish drawing of each English panel.
 string(REGEX REPLACE "_en[.]png" ".png" panels_da "${panels_en}")
+set(pack_args_en "")
+foreach(en da IN ZIP_LISTS panels_en panels_da)
+  list(APPEND pack_args_en "${en}=${da}")
+endforeach()
 set(design_common ${design_pictures})
 list(REMOVE_ITEM design_common ${panels_en} ${panels_da})
 find_program(PLONTRIK_GZIP gzip REQUIRED)
 foreach(part common da en)
+  set(pack_args "")
   if(part STREQUAL "common")
     set(name design)
     set(pictures ${design_common})
+  elseif(part STREQUAL "en")
+    set(name design-en)
+    set(pictures ${panels_en} ${panels_da})
+    set(pack_args ${pack_args_en})
   else()
     set(name design-${part})
     set(pictures ${panels_${part}})
   endif()
+  if(NOT pack_args)
+    set(pack_args ${pictures})
+  endif()
   set(pack "${CMAKE_BINARY_DIR}/${name}.pack")
   add_custom_command(OUTPUT "${site}/${name}.bin" "${pack}"
-    COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${pack}" ${pictures}
+    COMMAND "${CMAKE_BINARY_DIR}/web-tools/plontrik_pack_design" "${pack}" ${pack_args}
     COMMAND ${PLONTRIK_GZIP} -9nkf "${pack}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
     COMMAND ${CMAKE_COMMAND} -E rename "${pack}.gz" "${site}/${name}.bin"
@@ -114,6 +128,16 @@ foreach(file ${run_time_sources}
   string(REGEX REPLACE "^(web|assets)/" "" to "${file}")
   if(to STREQUAL "design/icon32.png")
     set(to icon.png)
+  endif()
+  # The sounds gzipped, a third of their bytes saved; the page unpacks them under their names.
+  if(to MATCHES "[.]wav$")
+    add_custom_command(OUTPUT "${site}/${to}.gz"
+      COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${file}" "${site}/${to}"
+      COMMAND ${PLONTRIK_GZIP} -9nf "${site}/${to}"
+      DEPENDS "${CMAKE_SOURCE_DIR}/${file}"
+      VERBATIM)
+    list(APPEND site_files "${site}/${to}.gz")
+    continue()
   endif()
   add_custom_command(OUTPUT "${site}/${to}"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${file}" "${site}/${to}"

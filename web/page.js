@@ -138,11 +138,13 @@ var Module = (() => {
       (pack) => ({pack}), (e) => damaged('cannot unpack it (' + e.message + ')')))
       .then((r) => Object.assign(r, {file}));
   // The yard and all in it, which has no words; the panels, in the language the page shows
-  // first. The other language's come only if the player switches to it.
+  // first. The other language's come only if the player switches to it. The English panels are
+  // packed against the Danish (cmake/Web.cmake), so English first brings the Danish too.
   const design = fetchPack('design.bin');
   const panels = {};
   const panelsOf = (lang) => panels[lang] || (panels[lang] = fetchPack('design-' + lang + '.bin'));
-  panelsOf(language);
+  const panelsNeeded = (lang) => lang === 'en' ? ['da', 'en'] : [lang];
+  panelsNeeded(language).forEach(panelsOf);
 
   // A picture as the game takes it: width and height as two 32-bit words, then R, G, B, A.
   const decodePicture = async (r) => {
@@ -169,7 +171,20 @@ var Module = (() => {
     return {bytes: out};
   };
   const pictures = PICTURES.map((p) => fetchBytes(p).then(decodePicture));
-  const sounds = SOUNDS.map((s) => fetchBytes(s));
+  // The sounds are served gzipped (a third smaller) under the game's names with .gz after them,
+  // and written where the game reads them as they were. One that does not unpack goes to the
+  // game as it came, to be found no WAV there.
+  const joined = ({chunks, size}) => {
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
+  };
+  const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz').then(
+      (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
   // sans-serif (platform/web/canvas_text.cpp), which is close enough to read as the game's.
   const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
@@ -351,7 +366,7 @@ var Module = (() => {
   // ---- The player's choice of language: the page's words change at once, the game's panels
   // as soon as the game runs (it stores the choice in the settings' text).
   const startLanguage = language;
-  const panelsGiven = new Set([startLanguage]);
+  const panelsGiven = new Set(panelsNeeded(startLanguage));
   const giveLanguage = () => {
     if (!settings.given) return;
     const lang = language;
@@ -512,23 +527,28 @@ var Module = (() => {
     printErr: (line) => console.warn(line),
     preRun: [() => {
       module.addRunDependency('plontrik-files');
-      Promise.all([design, panelsOf(startLanguage), Promise.all(pictures), Promise.all(sounds),
-                   fontReady])
-          .then(([d, p, pics, snds]) => {
+      Promise.all([design, Promise.all(panelsNeeded(startLanguage).map(panelsOf)),
+                   Promise.all(pictures), Promise.all(sounds), fontReady])
+          .then(([d, ps, pics, snds]) => {
             // For tests/web/bench.js: when the files were all in and decoded.
             performance.mark('plontrik-files-ready');
             progress.done = true;
             loading.update();
             const FS = module.FS;
-            if (d.error || p.error) {
+            const bad = [d, ...ps].find((r) => r.error);
+            if (bad) {
               // Without its yard and panels there is no game to start; the page says so.
-              fail(d.error ? d.file : p.file, d.error ? d : p);
+              fail(bad.file, bad);
               return;
             }
-            // The game takes them into its memory; a pack is a list of pictures, so two are one.
-            module.plontrikDesign = {chunks: [...d.pack.chunks, ...p.pack.chunks],
-                                     size: d.pack.size + p.pack.size};
-            p.pack = null;
+            // The game takes them into its memory; a pack is a list of pictures, so several are
+            // one, the Danish panels before the English ones they restore.
+            const packs = [d, ...ps].map((r) => r.pack);
+            module.plontrikDesign = {chunks: packs.flatMap((pack) => pack.chunks),
+                                     size: packs.reduce((n, pack) => n + pack.size, 0)};
+            ps.forEach((p) => {
+              p.pack = null;
+            });
             PICTURES.forEach((path, i) => {
               const to = '/decoded/' + path;
               FS.mkdirTree(to.slice(0, to.lastIndexOf('/')));

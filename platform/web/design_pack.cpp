@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/design_pack.h"
 #include "platform/embedded.h"
+#include "platform/web/design_format.h"
 
 // clang-format off
 EM_JS(double, plontrik_design_size, (), {
@@ -36,14 +36,18 @@ namespace plontrik {
 
 namespace {
 
+struct Pack;
+const std::span<const std::uint8_t>* Find(const std::vector<Pack>& packs, std::string_view name);
+
 struct Pack {
   // Not zero-filled first: five megabytes written twice held up the first frame.
   std::unique_ptr<std::uint8_t[]> data;
   std::span<const std::uint8_t> bytes;
   std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
 
-  // The page's, or with none from it, the tests' file when `file_too`.
-  explicit Pack(bool file_too) {
+  // The page's, or with none from it, the tests' file when `file_too`. A picture stored against
+  // another (the English panels against the Danish) is restored from this pack or `before`.
+  Pack(bool file_too, const std::vector<Pack>& before) {
     if (const auto size = static_cast<std::size_t>(plontrik_design_size())) {
       data.reset(new std::uint8_t[size]);
       plontrik_design_take(data.get());
@@ -58,14 +62,40 @@ struct Pack {
         bytes = {data.get(), length};
       }
     }
-    files = IndexDesignPack(bytes);
+    const std::span<std::uint8_t> mine(data.get(), bytes.size());
+    std::vector<design_pack::Entry> against;
+    for (design_pack::Entry& e : design_pack::Index(mine)) {
+      if (e.against.empty()) {
+        files.emplace(std::move(e.name), e.bytes);
+      } else {
+        against.push_back(std::move(e));
+      }
+    }
+    // Once all of this pack's own are in, as the picture they were stored against may be one.
+    // One that cannot be restored is left out: the game says it is missing rather than show
+    // the noise.
+    for (design_pack::Entry& e : against) {
+      auto it = files.find(e.against);
+      const std::span<const std::uint8_t>* base =
+          it != files.end() ? &it->second : Find(before, e.against);
+      if (base && design_pack::Restore(e.bytes, *base)) files.emplace(std::move(e.name), e.bytes);
+    }
   }
 };
+
+const std::span<const std::uint8_t>* Find(const std::vector<Pack>& packs, std::string_view name) {
+  for (const Pack& pack : packs) {
+    const auto it = pack.files.find(name);
+    if (it != pack.files.end()) return &it->second;
+  }
+  return nullptr;
+}
 
 std::vector<Pack>& Packs() {
   static std::vector<Pack> packs = [] {
     std::vector<Pack> first;
-    first.emplace_back(true);
+    Pack pack(true, first);
+    first.push_back(std::move(pack));
     return first;
   }();
   return packs;
@@ -77,15 +107,15 @@ void TakeDesignPack() {
   // The packs keep their pictures where they lie when the list grows: a moved Pack keeps its
   // memory, so no picture the game holds moves.
   auto& packs = Packs();
-  if (plontrik_design_size() > 0) packs.emplace_back(false);
+  if (plontrik_design_size() > 0) {
+    Pack pack(false, packs);
+    packs.push_back(std::move(pack));
+  }
 }
 
 std::span<const std::uint8_t> EmbeddedFile(std::string_view name) {
-  for (const Pack& pack : Packs()) {
-    const auto it = pack.files.find(name);
-    if (it != pack.files.end()) return it->second;
-  }
-  return {};
+  const auto* found = Find(Packs(), name);
+  return found ? *found : std::span<const std::uint8_t>();
 }
 
 }  // namespace plontrik

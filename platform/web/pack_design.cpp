@@ -1,7 +1,6 @@
-// Build step of the web page: packs the design pictures, each in the raw form the native build
-// embeds (width and height as two little-endian 32-bit words, then 0x00RRGGBB pixels), into one
-// file. Each picture is its file name, spaces up to a 4-byte boundary, a newline, then its raw
-// bytes. Runs natively, so the pixels come from the same PNG decoder as the window's.
+// Build step of the web page: packs the design pictures (platform/web/design_format.h) into one
+// file. Runs natively, so the pixels come from the same PNG decoder as the window's. An argument
+// IN.png=AGAINST.png stores IN against the picture AGAINST, which the page has beside it.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,12 +11,31 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "platform/web/design_format.h"
 
 namespace {
 
 int Fail(const std::string& file, const std::string& why) {
   std::fprintf(stderr, "plontrik_pack_design: %s: %s\n", file.c_str(), why.c_str());
   return 1;
+}
+
+plontrik::PictureRef Decode(const std::string& file, std::string* why) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *why = std::strerror(errno);
+    return nullptr;
+  }
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+  std::string png_why;
+  plontrik::PictureRef p = plontrik::DecodePng(bytes, file, &png_why);
+  if (!p) *why = "not a PNG (" + png_why + ")";
+  return p;
+}
+
+std::string RawName(const std::string& file) {
+  return file.substr(file.find_last_of('/') + 1) + ".raw";
 }
 
 }  // namespace
@@ -29,26 +47,21 @@ int main(int argc, char** argv) {
   }
   std::vector<std::uint8_t> pack;
   for (int i = 2; i < argc; ++i) {
-    const std::string in_name = argv[i];
-    std::ifstream in(in_name, std::ios::binary);
-    if (!in) return Fail(in_name, std::strerror(errno));
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    const std::string in_name = arg.substr(0, eq);
     std::string why;
-    const plontrik::PictureRef p = plontrik::DecodePng(bytes, in_name, &why);
-    if (!p) return Fail(in_name, "not a PNG (" + why + ")");
-    const std::string name = in_name.substr(in_name.find_last_of('/') + 1) + ".raw";
-    pack.insert(pack.end(), name.begin(), name.end());
-    // Spaces after the name put the pixels on a 4-byte boundary, so the game uses them where
-    // they lie instead of copying each picture.
-    while ((pack.size() + 1) % 4 != 0) pack.push_back(' ');
-    pack.push_back('\n');
-    const std::uint32_t size[2] = {static_cast<std::uint32_t>(p->width),
-                                   static_cast<std::uint32_t>(p->height)};
-    const auto* s = reinterpret_cast<const std::uint8_t*>(size);
-    pack.insert(pack.end(), s, s + sizeof size);
-    const auto* px = reinterpret_cast<const std::uint8_t*>(p->pixels.data());
-    pack.insert(pack.end(), px, px + p->pixels.size() * sizeof(plontrik::Pixel));
+    const plontrik::PictureRef p = Decode(in_name, &why);
+    if (!p) return Fail(in_name, why);
+    plontrik::PictureRef against;
+    std::string against_name;
+    if (eq != std::string::npos) {
+      against_name = arg.substr(eq + 1);
+      against = Decode(against_name, &why);
+      if (!against) return Fail(against_name, why);
+    }
+    plontrik::design_pack::Append(pack, RawName(in_name), *p, against.get(),
+                                  against ? RawName(against_name) : std::string());
   }
   const std::string out_name = argv[1];
   std::FILE* out = std::fopen(out_name.c_str(), "wb");

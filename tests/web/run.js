@@ -290,7 +290,11 @@ test('a GIF missing and one broken on the server: the built-in pictures, one war
        // The simulator gets the same damage in a folder of its own.
        const app = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-app-'));
        fs.mkdirSync(path.join(app, 'img/hardware'), {recursive: true});
-       fs.cpSync(path.join(site, 'lyd'), path.join(app, 'lyd'), {recursive: true});
+       fs.mkdirSync(path.join(app, 'lyd'));
+       for (const f of fs.readdirSync(path.join(site, 'lyd'))) {
+         fs.writeFileSync(path.join(app, 'lyd', f.replace(/[.]gz$/, '')),
+                          zlib.gunzipSync(fs.readFileSync(path.join(site, 'lyd', f))));
+       }
        fs.copyFileSync(path.join(site, 'img/hardware/obj_cpu.gif'),
                        path.join(app, 'img/hardware/obj_cpu.gif'));
        const broken = Buffer.from('this is no picture at all\n');
@@ -332,6 +336,10 @@ test('a file the game needs missing or damaged: the status line and the yard nam
      /^Kan ikke hente design-da[.]bin: filen findes ikke/],
     ['design-en.bin', {status: 404, body: ''},
      /^Cannot fetch design-en[.]bin: the file is not on the server[.] The game cannot start[.]$/,
+     ['en-US']],
+    // The English panels are restored from the Danish, so English needs both.
+    ['design-da.bin', {status: 404, body: ''},
+     /^Cannot fetch design-da[.]bin: the file is not on the server[.] The game cannot start[.]$/,
      ['en-US']],
     ['plontrik.wasm', {status: 404, body: ''}, /^Kan ikke hente plontrik[.]wasm: filen findes ikke/],
     ['plontrik.wasm', {status: 200, body: Buffer.from('\0asm but no module at all'),
@@ -750,7 +758,7 @@ async function becomes(page, want, what) {
 }
 
 test('the page speaks the browser\'s first language, Danish or else English, and asks only for ' +
-     'the panels of that language', async () => {
+     'the panels of that language (and the Danish the English are restored from)', async () => {
   for (const [languages, lang, button] of [[['da-DK', 'en'], 'da', 'Fuldskærm'],
                                            [['da'], 'da', 'Fuldskærm'],
                                            [['en-GB', 'da'], 'en', 'Fullscreen'],
@@ -758,7 +766,10 @@ test('the page speaks the browser\'s first language, Danish or else English, and
     const what = languages.join(',');
     const {page, context, packs} = await pageIn(languages);
     assert.deepStrictEqual(await pageWords(page), {lang, button, choice: lang}, what);
-    assert.deepStrictEqual(packs.sort(), ['design-' + lang + '.bin', 'design.bin'], what);
+    assert.deepStrictEqual(
+        packs.sort(), [...(lang === 'en' ? ['design-da.bin'] : []), 'design-' + lang + '.bin',
+                       'design.bin'],
+        what);
     assert.strictEqual(differences(await canvasPixels(page), shot(lang, '01-title.png')), '',
                        what);
     if (process.env.PLONTRIK_SHOTS) {
@@ -769,13 +780,13 @@ test('the page speaks the browser\'s first language, Danish or else English, and
 });
 
 test('the player\'s choice of language on the page: the panel on show and the pause redrawn in ' +
-     'it, the other panels fetched then, remembered after a reload', async () => {
+     'it, no pack fetched twice, remembered after a reload', async () => {
   const {page, context, packs, reload} = await pageIn(['en-US', 'en']);
   const advance = (ms) => page.evaluate((m) => plontrikTest.advance(m), ms);
   await page.keyboard.press('Space');
   await advance(10);
   assert.strictEqual(differences(await canvasPixels(page), shot('en', '02-length.png')), '');
-  assert.deepStrictEqual(packs.sort(), ['design-en.bin', 'design.bin']);
+  assert.deepStrictEqual(packs.sort(), ['design-da.bin', 'design-en.bin', 'design.bin']);
   await page.select('#language', 'da');
   assert.deepStrictEqual(await pageWords(page), {lang: 'da', button: 'Fuldskærm', choice: 'da'});
   await becomes(page, shot('da', '02-length.png'), 'the Danish shift-length panel');
