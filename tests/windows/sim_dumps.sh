@@ -14,8 +14,10 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/random_scripts.py" 25 "$count" "$work"
 cp "$here"/../scripts/*.sim "$work"/
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# One wine server for every run, so each starts warm.
-wineserver -p
+# One wine server for every run, so each starts warm. The one the caller's last wine program
+# started may still be lingering, and a second persistent server is refused (exit 2): that one
+# then serves instead.
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 failed=0
