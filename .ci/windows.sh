@@ -21,5 +21,9 @@ tests/windows/sim_dumps.sh "$linux_build/plontrik-sim" build-win/plontrik-sim.ex
 # The window under wine in Xvfb, played through a shift with the keyboard, judged by the Linux
 # plontrik-sim.
 need_packages xvfb xdotool x11-utils x11-apps imagemagick
+# The programs above ran with no display, and wine's desktop process they started keeps none: a
+# window asked of that server cannot be made. The server goes first, so the window's starts anew.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 tests/windows/play_shift.sh build-win "$linux_build"
 echo "plontrik-windows.zip: $(stat -c %s build-win/plontrik-windows.zip) bytes"
