@@ -232,11 +232,13 @@ shot closing
 import sys
 
 # The recording so far, on the closing panel, and the simulator's picture there: nothing
-# moves on the closing panel, so any moment of it is the same picture.
+# moves on the closing panel, so any moment of it is the same picture. The recorder writes a
+# wait only when something follows it, so the file may still end in the last anger sequence:
+# the simulator waits on until the panel has come, with no key, as the window did.
 text = open(sys.argv[1]).read()
 lines = text[: text.rfind("\n") + 1].splitlines()
 with open(sys.argv[2], "w") as f:
-    f.write("\n".join(lines) + "\nshot " + sys.argv[3] + "\n")
+    f.write("\n".join(lines) + "\nwait 5000\nshot " + sys.argv[3] + "\n")
 PY
 "$sim" "$work/closing.txt" >"$work/sim_closing.log" 2>&1 || fail "plontrik-sim could not run the recording to the shift's end"
 expect_same closing "$work/ref_closing.png"
