@@ -1,36 +1,50 @@
 # The game for Windows, cross-built with mingw-w64 (cmake/mingw-w64.cmake; ./build-windows).
 # The same game, session and headless host as the native programs; what Debian has no Windows
-# form of is replaced: giflib is compiled from its Debian source package, the design pictures
-# are packed at build time by a native tool (as for the web page) and built in compressed, and
-# plontrik-sim's shots have no label text (the label font needs SDL_ttf).
+# form of is replaced: giflib and an LZMA decoder are compiled from their Debian source
+# packages, the design pictures are packed at build time by a native tool (as for the web page)
+# and built in compressed, and plontrik-sim's shots have no label text (the label font needs
+# SDL_ttf).
 enable_language(C)
+# Each function and table in a section of its own, so the linker leaves out what no program
+# calls: the runtimes are linked in whole, and the zip is counted in bytes.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
 # Linked in: a zlib1.dll beside the program is one more file to lose.
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 
-# ---- giflib from Debian's source package, fetched into the build folder ---------------------
-# `apt-get source` needs a deb-src line for the mirror (tools/setup.sh: need_deb_src).
-set(PLONTRIK_GIFLIB_SOURCE "" CACHE PATH
-  "giflib's sources (an unpacked giflib source package); fetched with apt-get source when empty")
-set(giflib "${PLONTRIK_GIFLIB_SOURCE}")
-if(NOT giflib)
-  set(fetched "${CMAKE_BINARY_DIR}/giflib-source")
-  file(GLOB giflib LIST_DIRECTORIES true "${fetched}/giflib-*")
-  list(FILTER giflib EXCLUDE REGEX "[.](dsc|gz|xz|bz2)$")
-  if(NOT giflib)
-    message(STATUS "Fetching giflib's sources with apt-get source")
-    file(MAKE_DIRECTORY "${fetched}")
-    execute_process(COMMAND apt-get source -qq giflib
-      WORKING_DIRECTORY "${fetched}" RESULT_VARIABLE failed OUTPUT_QUIET
-      ERROR_VARIABLE apt_said)
-    file(GLOB giflib LIST_DIRECTORIES true "${fetched}/giflib-*")
-    list(FILTER giflib EXCLUDE REGEX "[.](dsc|gz|xz|bz2)$")
-    if(failed OR NOT giflib)
-      message(FATAL_ERROR "${apt_said}\napt-get source giflib failed: apt needs a deb-src line for the "
-        "mirror (./build-windows adds one), or give -DPLONTRIK_GIFLIB_SOURCE=DIR")
+# ---- Libraries from Debian's source packages, fetched into the build folder -----------------
+# Debian ships no Windows form of giflib or of an LZMA decoder; their few C files are compiled
+# here from the source packages. `apt-get source` needs a deb-src line for the mirror
+# (tools/setup.sh: need_deb_src). Sets VAR to the unpacked sources of PACKAGE, or to the cache
+# entry PLONTRIK_<VAR>_SOURCE when given.
+function(plontrik_debian_source var package)
+  string(TOUPPER "${var}" upper)
+  set(PLONTRIK_${upper}_SOURCE "" CACHE PATH
+    "${package}'s sources (an unpacked source package); fetched with apt-get source when empty")
+  set(found "${PLONTRIK_${upper}_SOURCE}")
+  if(NOT found)
+    set(fetched "${CMAKE_BINARY_DIR}/${package}-source")
+    file(GLOB found LIST_DIRECTORIES true "${fetched}/*")
+    list(FILTER found EXCLUDE REGEX "[.](dsc|gz|xz|bz2)$")
+    if(NOT found)
+      message(STATUS "Fetching ${package}'s sources with apt-get source")
+      file(MAKE_DIRECTORY "${fetched}")
+      execute_process(COMMAND apt-get source -qq ${package}
+        WORKING_DIRECTORY "${fetched}" RESULT_VARIABLE failed OUTPUT_QUIET
+        ERROR_VARIABLE apt_said)
+      file(GLOB found LIST_DIRECTORIES true "${fetched}/*")
+      list(FILTER found EXCLUDE REGEX "[.](dsc|gz|xz|bz2)$")
+      if(failed OR NOT found)
+        message(FATAL_ERROR "${apt_said}\napt-get source ${package} failed: apt needs a deb-src "
+          "line for the mirror (./build-windows adds one), or give -DPLONTRIK_${upper}_SOURCE=DIR")
+      endif()
     endif()
   endif()
-endif()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
+
+plontrik_debian_source(giflib giflib)
 # The decoder alone: the game writes no GIF.
 add_library(plontrik_giflib STATIC "${giflib}/dgif_lib.c" "${giflib}/gif_err.c"
   "${giflib}/gifalloc.c" "${giflib}/openbsd-reallocarray.c")
@@ -38,6 +52,13 @@ target_include_directories(plontrik_giflib SYSTEM PUBLIC "${giflib}")
 # Not this project's code: its warnings are its own.
 target_compile_options(plontrik_giflib PRIVATE -w)
 set_target_properties(plontrik_giflib PROPERTIES C_STANDARD 99)
+
+# The LZMA decoder of Debian's 7zip source package: one C file, in the public domain. It unpacks
+# the design pictures (below), which LZMA makes less than half of what gzip leaves.
+plontrik_debian_source(lzma_sdk 7zip)
+add_library(plontrik_lzma_decoder STATIC "${lzma_sdk}/C/LzmaDec.c")
+target_include_directories(plontrik_lzma_decoder SYSTEM PUBLIC "${lzma_sdk}/C")
+target_compile_options(plontrik_lzma_decoder PRIVATE -w)
 
 # ---- The design pictures, packed by a native tool and compressed ----------------------------
 include(ExternalProject)
@@ -54,31 +75,34 @@ ExternalProject_Add(plontrik_native_tools
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 # The icon goes into the program as a Windows icon resource instead.
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
-find_program(PLONTRIK_GZIP gzip REQUIRED)
+# LZMA's "alone" format: five bytes of properties, the size (left unknown by xz, so the data
+# ends with a mark) and the stream. A dictionary as large as the pack finds every repeat in it;
+# a larger one would only cost the program memory when it unpacks.
+find_program(PLONTRIK_XZ xz REQUIRED)
 set(design_pack "${CMAKE_BINARY_DIR}/design.pack")
-add_custom_command(OUTPUT "${design_pack}.gz"
+add_custom_command(OUTPUT "${design_pack}.lzma"
   COMMAND "${CMAKE_BINARY_DIR}/native-tools/plontrik_pack_design" "${design_pack}"
     ${design_pictures}
-  COMMAND ${PLONTRIK_GZIP} -9nf "${design_pack}"
+  COMMAND ${PLONTRIK_XZ} --format=lzma --lzma1=preset=9e,dict=8MiB -kf "${design_pack}"
   DEPENDS plontrik_native_tools "${CMAKE_BINARY_DIR}/native-tools/plontrik_pack_design"
     ${design_pictures}
   VERBATIM)
-add_custom_target(plontrik_design_pack DEPENDS "${design_pack}.gz")
+add_custom_target(plontrik_design_pack DEPENDS "${design_pack}.lzma")
 
 include(cmake/Embed.cmake)
 
 # ---- The libraries, as in the native build ---------------------------------------------------
 add_library(plontrik_core STATIC ${plontrik_game_sources}
   platform/gif.cpp
-  platform/inflated_design.cpp
+  platform/unpacked_design.cpp
   platform/design_pack.cpp
   platform/png_zlib.cpp
 )
 target_include_directories(plontrik_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(plontrik_core PUBLIC plontrik_giflib ZLIB::ZLIB)
+target_link_libraries(plontrik_core PUBLIC plontrik_giflib plontrik_lzma_decoder ZLIB::ZLIB)
 add_dependencies(plontrik_core plontrik_design_pack)
 set(PLONTRIK_EMBED_FUNCTION StoredFile)
-plontrik_embed(plontrik_core "${design_pack}.gz"
+plontrik_embed(plontrik_core "${design_pack}.lzma"
   ${CMAKE_SOURCE_DIR}/assets/fonts/LeagueSpartan-Bold.otf)
 
 add_library(plontrik_session STATIC ${plontrik_session_sources})
@@ -168,6 +192,10 @@ set(zip_texts
   "LICENSE=LICENSE.txt"
   "assets/fonts/LICENSE-LeagueSpartan.txt=LICENSE-LeagueSpartan.txt"
   "assets/fonts/LICENSE-DejaVu.txt=LICENSE-DejaVu.txt")
+# giflib's licence asks for its notice beside every copy; the LZMA decoder is in the public
+# domain and asks for nothing.
+list(APPEND zip_commands
+  COMMAND ${CMAKE_COMMAND} -E copy "${giflib}/COPYING" "${zip_folder}/LICENSE-giflib.txt")
 foreach(pair IN LISTS zip_texts)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)

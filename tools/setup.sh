@@ -50,11 +50,11 @@ build_into() {
 }
 
 # What cross-building for Windows takes on Debian 12 (./build-windows): mingw-w64 (its C
-# compiler builds giflib), zlib for Windows, and the machine's own compiler and libpng and
-# giflib for the build step that packs the design pictures.
+# compiler builds giflib and the LZMA decoder), zlib for Windows, and the machine's own
+# compiler, libpng, giflib and xz for the build step that packs the design pictures.
 # shellcheck disable=SC2034  # read by the scripts that source this
 WINDOWS_BUILD_PACKAGES=(cmake make g++ libpng-dev libgif-dev g++-mingw-w64-x86-64-posix
-  gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev)
+  gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev xz-utils)
 # And testing the result under wine (.ci/windows.sh).
 # shellcheck disable=SC2034  # read by the scripts that source this
 WINDOWS_TEST_PACKAGES=(googletest wine wine64 python3)
