@@ -9,7 +9,9 @@
 # - CPU idle on a panel: plontrik.exe on the title panel against the bare program waiting for
 #   messages.
 # CPU is the program's own process (user and system time from /proc), with the wine server's
-# beside it, since drawing and messages go through it.
+# and the X server's beside it: messages go through the one, and the pixels wine sends to the
+# window are copied to the screen by the other (on Windows that copy is the system's, in the
+# program's own time).
 #
 # Usage: windows_speed.sh WINDOWS_BUILD_DIR [PAIRS [SECONDS]]   (10 pairs, 20 s by default)
 # WINEPREFIX: the wine prefix; a fresh one in a temporary folder when unset.
@@ -41,6 +43,7 @@ wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rw_cleanup' EXIT
 rw_start_xvfb speed
 export DISPLAY=$rw_display
+xvfb=${rw_xvfb_pids[-1]}
 
 # --- Exec to the first frame ------------------------------------------------------------------
 first_frame_ms() { # exe
@@ -82,7 +85,7 @@ server_pid() {
 # Starts a program, finds its window's process, and measures it and the wine server over
 # $seconds, after running `prepare` (keys that bring the game where it is to be measured).
 measure() { # title exe args... -- prepare
-  local title=$1 exe=$2 win pid s0 s1 w0 w1 server
+  local title=$1 exe=$2 win pid s0 s1 w0 w1 x0 x1 server
   shift 2
   local args=()
   while [[ $1 != -- ]]; do
@@ -109,16 +112,18 @@ measure() { # title exe args... -- prepare
   "$@"
   server=$(server_pid)
   s0=$(cpu_ticks "$server")
+  x0=$(cpu_ticks "$xvfb")
   w0=$(cpu_ticks "$pid")
   sleep "$seconds"
   w1=$(cpu_ticks "$pid")
+  x1=$(cpu_ticks "$xvfb")
   s1=$(cpu_ticks "$server")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rw_untrack "$pid"
   local hz
   hz=$(getconf CLK_TCK)
-  echo "$(((w1 - w0) * 1000 / hz)) $(((s1 - s0) * 1000 / hz))"
+  echo "$(((w1 - w0) * 1000 / hz)) $(((s1 - s0) * 1000 / hz)) $(((x1 - x0) * 1000 / hz))"
 }
 nothing() { :; }
 into_shift() {
@@ -128,13 +133,15 @@ into_shift() {
     xdotool keydown "$k" sleep 0.05 keyup "$k" sleep 0.2
   done
 }
-read -r play_ms play_server < <(measure Plontrik plontrik.exe -- into_shift)
-read -r naive_ms naive_server < <(measure bare plontrik_bare_win32.exe naive $((seconds + 5)) -- nothing)
-note "CPU in play over $seconds s: game $play_ms ms (wine server $play_server ms)," \
-  "naive loop $naive_ms ms (wine server $naive_server ms):" \
-  "$(awk -v g="$((play_ms + play_server))" -v b="$((naive_ms + naive_server))" \
-    'BEGIN { printf "%.3f", g / b }') of it with the server counted"
-read -r idle_ms idle_server < <(measure Plontrik plontrik.exe -- nothing)
-read -r bidle_ms bidle_server < <(measure bare plontrik_bare_win32.exe idle $((seconds + 5)) -- nothing)
-note "CPU on the title panel over $seconds s: game $idle_ms ms (wine server $idle_server ms)," \
-  "bare program waiting for messages $bidle_ms ms (wine server $bidle_server ms)"
+read -r play_ms play_server play_x < <(measure Plontrik plontrik.exe -- into_shift)
+read -r naive_ms naive_server naive_x < <(measure bare plontrik_bare_win32.exe naive $((seconds + 5)) -- nothing)
+note "CPU in play over $seconds s: game $play_ms ms (wine server $play_server ms, X server" \
+  "$play_x ms), naive loop $naive_ms ms (wine server $naive_server ms, X server $naive_x ms):" \
+  "$(awk -v g="$((play_ms + play_server + play_x))" -v b="$((naive_ms + naive_server + naive_x))" \
+    'BEGIN { printf "%.3f", g / b }') of it, all three counted;" \
+  "$(awk -v g="$play_ms" -v b="$naive_ms" 'BEGIN { printf "%.3f", g / b }') the programs alone"
+read -r idle_ms idle_server idle_x < <(measure Plontrik plontrik.exe -- nothing)
+read -r bidle_ms bidle_server bidle_x < <(measure bare plontrik_bare_win32.exe idle $((seconds + 5)) -- nothing)
+note "CPU on the title panel over $seconds s: game $idle_ms ms (wine server $idle_server ms," \
+  "X server $idle_x ms), bare program waiting for messages $bidle_ms ms (wine server" \
+  "$bidle_server ms, X server $bidle_x ms)"
