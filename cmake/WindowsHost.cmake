@@ -3,13 +3,17 @@
 # by the Windows build after the core, the session and the headless host are defined.
 enable_language(RC)
 
+# The label text through GDI, apart from the window: plontrik-sim's shots draw with it too.
+add_library(plontrik_gdi_text STATIC platform/windows/gdi_text.cpp)
+target_link_libraries(plontrik_gdi_text PUBLIC plontrik_core gdi32)
+
 add_library(plontrik_windows_host STATIC
   platform/windows/win_host.cpp
-  platform/windows/gdi_text.cpp
   platform/windows/xinput_pads.cpp
 )
 # XInput is loaded at run time (platform/windows/xinput_pads.cpp): only its header is needed.
-target_link_libraries(plontrik_windows_host PUBLIC plontrik_session gdi32 user32 winmm)
+target_link_libraries(plontrik_windows_host PUBLIC plontrik_session plontrik_gdi_text gdi32 user32
+  winmm)
 
 # What the window programs share whatever their host: the command line, recording, replaying.
 add_library(plontrik_window_program STATIC app/window_program/window_program.cpp)
