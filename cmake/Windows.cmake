@@ -118,6 +118,8 @@ add_library(plontrik_sim_lib STATIC tools/plontrik-sim/sim.cpp
 target_link_libraries(plontrik_sim_lib PUBLIC plontrik_headless_host plontrik_gdi_text)
 add_executable(plontrik-sim tools/plontrik-sim/main.cpp)
 target_link_libraries(plontrik-sim PRIVATE plontrik_sim_lib)
+# Its icon and version information (cmake/WindowsHost.cmake) come with the window's; it stays a
+# console program.
 
 # The run-time files lie beside the programs, so a build tree runs as it is.
 foreach(file IN LISTS PLONTRIK_RUN_TIME_FILES)
@@ -161,7 +163,7 @@ if(PLONTRIK_TESTS)
   add_test(NAME plontrik_tests COMMAND plontrik_tests)
   # By path: a target here would be run under wine, the build's emulator.
   add_test(NAME imports COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/imports.sh
-    $<TARGET_FILE:plontrik-sim> $<TARGET_FILE:plontrik_tests>)
+    $<TARGET_FILE:plontrik> $<TARGET_FILE:plontrik-sim> --test $<TARGET_FILE:plontrik_tests>)
 endif()
 
 # ---- plontrik-windows.zip ---------------------------------------------------------------------
