@@ -28,4 +28,6 @@ need_packages xvfb xdotool x11-utils x11-apps imagemagick
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 tests/windows/play_shift.sh build-win "$linux_build"
+# Its size and fullscreen by the keys, on a screen of its own.
+tests/windows/screen.sh build-win "$linux_build"
 echo "plontrik-windows.zip: $(stat -c %s build-win/plontrik-windows.zip) bytes"
