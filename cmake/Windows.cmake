@@ -2,8 +2,8 @@
 # The same game, session and headless host as the native programs; what Debian has no Windows
 # form of is replaced: giflib and an LZMA decoder are compiled from their Debian source
 # packages, the design pictures are packed at build time by a native tool (as for the web page)
-# and built in compressed, and plontrik-sim's shots have no label text (the label font needs
-# SDL_ttf).
+# and built in compressed, and plontrik-sim's shots get their label text from GDI, as the
+# window does (the Linux label text needs SDL_ttf).
 enable_language(C)
 # Each function and table in a section of its own, so the linker leaves out what no program
 # calls: the runtimes are linked in whole, and the zip is counted in bytes.
@@ -111,12 +111,15 @@ target_link_libraries(plontrik_session PUBLIC plontrik_core)
 add_library(plontrik_headless_host STATIC platform/headless/headless_host.cpp)
 target_link_libraries(plontrik_headless_host PUBLIC plontrik_session)
 
-# plontrik-sim: the same runner, its shots without label text.
+# plontrik-sim: the same runner, its shots' labels drawn by the Windows host's GDI text
+# (cmake/WindowsHost.cmake), so they are the window's.
 add_library(plontrik_sim_lib STATIC tools/plontrik-sim/sim.cpp
-  tools/plontrik-sim/shot_tools_no_labels.cpp)
-target_link_libraries(plontrik_sim_lib PUBLIC plontrik_headless_host)
+  tools/plontrik-sim/shot_tools_gdi.cpp)
+target_link_libraries(plontrik_sim_lib PUBLIC plontrik_headless_host plontrik_gdi_text)
 add_executable(plontrik-sim tools/plontrik-sim/main.cpp)
 target_link_libraries(plontrik-sim PRIVATE plontrik_sim_lib)
+# Its icon and version information (cmake/WindowsHost.cmake) come with the window's; it stays a
+# console program.
 
 # The run-time files lie beside the programs, so a build tree runs as it is.
 foreach(file IN LISTS PLONTRIK_RUN_TIME_FILES)
@@ -127,7 +130,7 @@ endforeach()
 include(cmake/WindowsHost.cmake)
 
 # ---- Tests, run under wine ---------------------------------------------------------------------
-# The rule tests that need no SDL, no label text and no POSIX program around them, and the file
+# The rule tests that need no SDL, no SDL_ttf label text and no POSIX program around them, and the file
 # calls of this system, with GoogleTest from the sources of Debian's googletest package. One
 # test for CTest: discovering the cases would start wine once more at build time.
 if(PLONTRIK_TESTS)
@@ -160,7 +163,7 @@ if(PLONTRIK_TESTS)
   add_test(NAME plontrik_tests COMMAND plontrik_tests)
   # By path: a target here would be run under wine, the build's emulator.
   add_test(NAME imports COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/imports.sh
-    $<TARGET_FILE:plontrik-sim> $<TARGET_FILE:plontrik_tests>)
+    $<TARGET_FILE:plontrik> $<TARGET_FILE:plontrik-sim> --test $<TARGET_FILE:plontrik_tests>)
 endif()
 
 # ---- plontrik-windows.zip ---------------------------------------------------------------------

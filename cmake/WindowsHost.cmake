@@ -1,15 +1,20 @@
 # The Windows window: the host on Win32 and GDI (platform/windows/), plontrik.exe with its icon,
-# version information and manifest, and the baselines its speed is measured against. Included
-# by the Windows build after the core, the session and the headless host are defined.
+# version information and manifest (plontrik-sim.exe gets the same), and the baselines its speed
+# is measured against. Included by the Windows build after the core, the session and the
+# headless host are defined.
 enable_language(RC)
+
+# The label text through GDI, apart from the window: plontrik-sim's shots draw with it too.
+add_library(plontrik_gdi_text STATIC platform/windows/gdi_text.cpp)
+target_link_libraries(plontrik_gdi_text PUBLIC plontrik_core gdi32)
 
 add_library(plontrik_windows_host STATIC
   platform/windows/win_host.cpp
-  platform/windows/gdi_text.cpp
   platform/windows/xinput_pads.cpp
 )
 # XInput is loaded at run time (platform/windows/xinput_pads.cpp): only its header is needed.
-target_link_libraries(plontrik_windows_host PUBLIC plontrik_session gdi32 user32 winmm)
+target_link_libraries(plontrik_windows_host PUBLIC plontrik_session plontrik_gdi_text gdi32 user32
+  winmm)
 
 # What the window programs share whatever their host: the command line, recording, replaying.
 add_library(plontrik_window_program STATIC app/window_program/window_program.cpp)
@@ -54,6 +59,7 @@ add_executable(plontrik app/plontrik_windows.cpp)
 target_link_libraries(plontrik PRIVATE plontrik_windows_host plontrik_window_program)
 plontrik_windows_program(plontrik)
 plontrik_windows_resources(plontrik "Plontrik")
+plontrik_windows_resources(plontrik-sim "Plontrik scenario runner")
 
 if(PLONTRIK_BENCH)
   # The least a Windows program does to show a 640 x 480 frame: exec to the first frame, idle,

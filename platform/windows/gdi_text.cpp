@@ -54,10 +54,10 @@ struct GdiText::Gdi {
   }
 };
 
-GdiText::GdiText() : gdi_(std::make_unique<Gdi>()) {
+GdiText::GdiText(std::string_view program) : gdi_(std::make_unique<Gdi>()), program_(program) {
   const auto bytes = EmbeddedFile(kLabelFont);
   if (bytes.empty()) {
-    std::cerr << "plontrik: labels without text: no label font built in" << std::endl;
+    std::cerr << program_ << ": labels without text: no label font built in" << std::endl;
     return;
   }
   DWORD installed = 0;
@@ -66,7 +66,7 @@ GdiText::GdiText() : gdi_(std::make_unique<Gdi>()) {
                                              static_cast<DWORD>(bytes.size()), nullptr, &installed);
   gdi_->dc = CreateCompatibleDC(nullptr);
   if (!gdi_->font_resource || installed == 0 || !gdi_->dc) {
-    std::cerr << "plontrik: labels without text: the label font does not load" << std::endl;
+    std::cerr << program_ << ": labels without text: the label font does not load" << std::endl;
     return;
   }
   ok_ = true;
@@ -89,7 +89,7 @@ TextBitmapRef GdiText::Render(const std::string& utf8, float point_size) {
                        DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
                        ANTIALIASED_QUALITY, DEFAULT_PITCH, kFace);
     if (!font) {
-      std::cerr << "plontrik: label font: CreateFont failed" << std::endl;
+      std::cerr << program_ << ": label font: CreateFont failed" << std::endl;
       ok_ = false;
       return empty_;
     }

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/text.h"
@@ -12,10 +13,11 @@ namespace plontrik {
 // grey-scale antialiasing. Each caption's box is laid out as the other hosts' text library
 // lays it out, from the font's own ascent and descent: GDI's line height comes from the
 // font's Windows metrics, which are far taller, and would put every label lower than in the
-// simulator's pictures. Without the font the labels stay empty and one warning says so.
+// simulator's pictures. Without the font the labels stay empty and one warning, under the
+// program's name, says so.
 class GdiText : public TextRasterizer {
  public:
-  GdiText();
+  explicit GdiText(std::string_view program = "plontrik");
   ~GdiText() override;
   GdiText(const GdiText&) = delete;
   GdiText& operator=(const GdiText&) = delete;
@@ -27,6 +29,7 @@ class GdiText : public TextRasterizer {
 
  private:
   std::unique_ptr<Gdi> gdi_;
+  std::string program_;
   bool ok_ = false;
   std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
   TextBitmapRef empty_ = std::make_shared<const TextBitmap>();

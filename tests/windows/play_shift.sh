@@ -81,43 +81,8 @@ shot $work/ref_ready.png
 END
 "$sim" "$work/refs.txt" >/dev/null || fail "plontrik-sim could not compose the reference pictures"
 
-clock_box="100x28+523+395"
-# The labels GDI draws: the clock, the earnings, and the closing panel's final earnings.
-label_boxes=("$clock_box" "104x34+521+432" "57x25+358+182")
+source "$here/same_picture.sh"
 pixel() { "$im/convert" "$1[1x1+$2+$3]" -format '%[pixel:p]' info:; }
-# The number of differing pixels in one rectangle (WxH+X+Y) of two pictures; with a fuzz, the
-# pixels that differ by more than it.
-diff_pixels() { # a b rect [fuzz%]
-  local out
-  out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || true
-  echo "${out%% *}"
-}
-# The window's picture and the simulator's of one moment: equal outside the label boxes, and
-# inside each at most one pixel in ten apart by more than a quarter of the scale (the window
-# draws its labels with GDI, the simulator with its own text library: a glyph may sit a pixel
-# to the side).
-same_picture() { # shot reference
-  local masks=() box w h x y n
-  for box in "${label_boxes[@]}"; do
-    IFS='x+' read -r w h x y <<<"$box"
-    masks+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
-  done
-  "$im/convert" "$1" -fill black "${masks[@]}" "$work/masked_a.png"
-  "$im/convert" "$2" -fill black "${masks[@]}" "$work/masked_b.png"
-  n=$(diff_pixels "$work/masked_a.png" "$work/masked_b.png" 640x480+0+0)
-  [[ $n == 0 ]] || {
-    echo "$n pixels outside the label boxes"
-    return 1
-  }
-  for box in "${label_boxes[@]}"; do
-    IFS='x+' read -r w h x y <<<"$box"
-    n=$(diff_pixels "$1" "$2" "$box" 25)
-    ((n * 10 <= w * h)) || {
-      echo "$n pixels in the label box $box"
-      return 1
-    }
-  done
-}
 
 # Two pixels of the pause panel: its green edge and the cream just inside it.
 pause_probe=("92 200" "110 182")

@@ -1,0 +1,59 @@
+# shellcheck shell=bash disable=SC2154  # im and work are the sourcing script's
+# The Windows build's picture of a moment against plontrik-sim's on Linux: equal pixel for pixel
+# outside the clock's, the earnings' and the closing panel's label boxes, and nearly inside them
+# (Windows draws the label text with GDI, Linux with its own text library: a glyph may sit a
+# pixel to the side). Used by play_shift.sh (the window) and sim_shots.sh (plontrik-sim.exe).
+#
+# Source it; the sourcing script sets im (ImageMagick's folder) and work (a scratch folder).
+
+# shellcheck disable=SC2034  # the clock's box is read by the sourcing scripts too
+clock_box="100x28+523+395"
+# The labels GDI draws: the clock, the earnings, and the closing panel's final earnings.
+label_boxes=("$clock_box" "104x34+521+432" "57x25+358+182")
+
+# The number of differing pixels in one rectangle (WxH+X+Y) of two pictures; with a fuzz, the
+# pixels that differ by more than it.
+diff_pixels() { # a b rect [fuzz%]
+  local out
+  out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || true
+  echo "${out%% *}"
+}
+
+# The pixels of one rectangle of a picture that are nearly black: the label text's ink.
+ink_pixels() { # picture rect
+  "$im/convert" "$1[$2]" -colorspace gray -threshold 15% -negate -format '%[fx:round(mean*w*h)]' \
+    info:
+}
+
+# Succeeds when the two pictures are the same moment: nothing differs outside the label boxes,
+# and inside each at most one pixel in ten differs by more than a quarter of the scale, with
+# between half and twice the reference's ink (a label left empty, or drawn in another size, is
+# no glyph a pixel to the side). Otherwise prints where they differ.
+same_picture() { # shot reference
+  local masks=() box w h x y n ink want
+  for box in "${label_boxes[@]}"; do
+    IFS='x+' read -r w h x y <<<"$box"
+    masks+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
+  done
+  "$im/convert" "$1" -fill black "${masks[@]}" "$work/masked_a.png"
+  "$im/convert" "$2" -fill black "${masks[@]}" "$work/masked_b.png"
+  n=$(diff_pixels "$work/masked_a.png" "$work/masked_b.png" 640x480+0+0)
+  [[ $n == 0 ]] || {
+    echo "$n pixels outside the label boxes"
+    return 1
+  }
+  for box in "${label_boxes[@]}"; do
+    IFS='x+' read -r w h x y <<<"$box"
+    n=$(diff_pixels "$1" "$2" "$box" 25)
+    ((n * 10 <= w * h)) || {
+      echo "$n pixels in the label box $box"
+      return 1
+    }
+    ink=$(ink_pixels "$1" "$box")
+    want=$(ink_pixels "$2" "$box")
+    ((2 * ink >= want && ink <= 2 * want)) || {
+      echo "$ink pixels of text in the label box $box, $want in the reference"
+      return 1
+    }
+  done
+}
