@@ -23,8 +23,10 @@ constexpr const wchar_t* kClassName = L"PlontrikWindow";
 constexpr std::int64_t kBacklogLimitMs = 250;
 // Frames go out at most this often when the display does not say its refresh rate.
 constexpr int kFallbackRefreshHz = 60;
-// While nothing but a key can change anything, the loop still looks now and then.
-constexpr std::int64_t kQuietLookMs = 250;
+// While nothing but a key can change anything, the loop still looks now and then: messages
+// wake it anyway, so the look is only for a controller plugged in, and XInput's empty slots
+// are asked about once a second.
+constexpr std::int64_t kQuietLookMs = 1000;
 // With a controller connected it is read this often, since XInput sends no messages.
 constexpr std::int64_t kPadLookMs = 10;
 // The window's style: a fixed size, since the frame is shown in whole-number blocks.
