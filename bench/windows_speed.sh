@@ -39,11 +39,15 @@ if [[ -z ${WINEPREFIX:-} ]]; then
   export WINEPREFIX=$rw_work/wine
   wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 fi
-wineserver -p 2>/dev/null || true
+# Programs started with no display leave wine's desktop unable to make windows: a server that
+# ran any (wineboot does) goes first, and the one kept for the figures starts with the display.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rw_cleanup' EXIT
 rw_start_xvfb speed
 export DISPLAY=$rw_display
 xvfb=${rw_xvfb_pids[-1]}
+wineserver -p 2>/dev/null || true
 
 # --- Exec to the first frame ------------------------------------------------------------------
 first_frame_ms() { # exe
