@@ -179,7 +179,9 @@ var Module = (() => {
     }
     return out;
   };
-  const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz', {priority: 'low'}).then(
+  // Asked for after the rest, at the priority of the rest: the game waits for them too (at low
+  // priority they came last and held up the first frame).
+  const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz').then(
       (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
   Promise.all(sounds).then(mark('sounds-unpacked'));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
