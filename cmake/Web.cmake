@@ -10,6 +10,13 @@ set(site "${CMAKE_BINARY_DIR}/site")
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_link_options(-g0)
 endif()
+# A Release build optimised for size: the module is 227 kB instead of 267, and its first frame
+# came 130-530 ms sooner in every run side by side with -O3 (docs/speed.md), and play's CPU
+# was the same within the noise. Later options win, so this comes after -O3.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-Os)
+  add_link_options(-Os)
+endif()
 
 add_library(plontrik_web_game STATIC ${plontrik_game_sources} ${plontrik_input_sources}
   platform/web/browser_gif.cpp

@@ -25,26 +25,8 @@ var Module = (() => {
   // browser's preferred languages, Danish when Danish comes first and English otherwise. The
   // words are web/words.js's; what the status line says is kept as a function of them, so a
   // change of language says it again.
-  const browserLanguage = () => {
-    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return /^da(-|$)/i.test(first) ? 'da' : 'en';
-  };
-  // The settings' `language` line as the game reads it: the first good one counts.
-  const chosenLanguage = (text) => {
-    for (const line of (text || '').split(/\r?\n/)) {
-      const m = /^\s*([^=#;]*?)\s*=\s*(.*?)\s*$/.exec(line);
-      if (m && m[1].toLowerCase() === 'language' && (m[2] === 'da' || m[2] === 'en')) return m[2];
-    }
-    return null;
-  };
-  const storedSettings = () => {
-    try {
-      return localStorage.getItem('plontrik.settings');
-    } catch (e) {
-      return null;
-    }
-  };
-  let language = chosenLanguage(storedSettings()) || browserLanguage();
+  // Worked out in the page's head (index.html), which asks for its panels from there.
+  let language = window.plontrikFirstLanguage;
   const words = () => PLONTRIK_WORDS[language];
   let saying = null;
   const say = (what) => {
@@ -106,7 +88,14 @@ var Module = (() => {
   const noConnection = (e) => ({error: 'cannot fetch it (' + e.message + ')',
                                 say: (w) => w.noConnection(e.message)});
   const damaged = (error) => ({error, say: (w) => w.damaged, damaged: true});
-  const fetchBytes = (url) => fetch(url).then(
+  // A file asked for in the page's head is taken from there, once.
+  const early = window.plontrikEarly || {};
+  const fetchEarly = (url, options) => {
+    const asked = early[url];
+    delete early[url];
+    return asked || fetch(url, options);
+  };
+  const fetchBytes = (url, options) => fetchEarly(url, options).then(
       (r) => r.ok ? counted(r, 'application/octet-stream').arrayBuffer().then(
                         (b) => ({bytes: new Uint8Array(b)}), noConnection)
                   : notFetched(r.status),
@@ -134,9 +123,15 @@ var Module = (() => {
       size += value.length;
     }
   };
-  const fetchPack = (file) => fetchBytes(file).then((r) => r.error ? r : unpack(r.bytes).then(
+  // For tests/web/bench.js, the marks of the way to the first frame: each file in and ready.
+  const mark = (what) => (x) => {
+    performance.mark('plontrik-' + what);
+    return x;
+  };
+  const fetchPack = (file) => fetchBytes(file).then(mark(file + '-in')).then(
+      (r) => r.error ? r : unpack(r.bytes).then(
       (pack) => ({pack}), (e) => damaged('cannot unpack it (' + e.message + ')')))
-      .then((r) => Object.assign(r, {file}));
+      .then((r) => Object.assign(r, {file})).then(mark(file + '-unpacked'));
   // The yard and all in it, which has no words; the panels, in the language the page shows
   // first. The other language's come only if the player switches to it. The English panels are
   // packed against the Danish (cmake/Web.cmake), so English first brings the Danish too.
@@ -171,6 +166,7 @@ var Module = (() => {
     return {bytes: out};
   };
   const pictures = PICTURES.map((p) => fetchBytes(p).then(decodePicture));
+  Promise.all(pictures).then(mark('gifs-decoded'));
   // The sounds are served gzipped (a third smaller) under the game's names with .gz after them,
   // and written where the game reads them as they were. One that does not unpack goes to the
   // game as it came, to be found no WAV there.
@@ -183,14 +179,17 @@ var Module = (() => {
     }
     return out;
   };
+  // Asked for after the rest, at the priority of the rest: the game waits for them too (at low
+  // priority they came last and held up the first frame).
   const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz').then(
       (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
+  Promise.all(sounds).then(mark('sounds-unpacked'));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
   // sans-serif (platform/web/canvas_text.cpp), which is close enough to read as the game's.
   const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
     if (r.error) throw new Error(r.error);
     return new FontFace('League Spartan', r.bytes, {weight: '700'}).load();
-  }).then((f) => document.fonts.add(f), (e) => {
+  }).then(mark('font-loaded')).then((f) => document.fonts.add(f), (e) => {
     console.warn('plontrik: labels in the browser\'s bold sans-serif: cannot load the label ' +
                  'font fonts/LeagueSpartan-Bold.otf (' + e.message + ')');
   });
@@ -287,11 +286,14 @@ var Module = (() => {
   };
 
   // ---- A slow load shows a panel in the game's colours with how far it has come; a fast one
-  // never shows it (the first frame comes within the moment it waits).
+  // never shows it (the first frame comes within the moment it waits). Drawn again at most ten
+  // times a second, with the share as it is then: drawn at every percent, the panel took the
+  // page's thread some 50 ms of a busy machine's load, on the way to the first frame.
   const loading = (() => {
     let shown = false;
     let drawn = '';
     let asked = false;
+    let drawnAt = -Infinity;
     const draw = () => {
       asked = false;
       if (firstFrame !== null || (!shown && !progress.failed) ||
@@ -307,6 +309,13 @@ var Module = (() => {
       const text = progress.failed ? progress.failed(w) : all ? w.starting : sofar;
       const title = progress.failed ? w.cannotStartTitle : w.loadingTitle;
       if (title + text === drawn) return;
+      const wait = drawnAt + 100 - performance.now();
+      if (wait > 0 && !progress.failed && !all) {
+        asked = true;
+        setTimeout(() => requestAnimationFrame(draw), wait);
+        return;
+      }
+      drawnAt = performance.now();
       drawn = title + text;
       if (!progress.failed) say((w) => all ? w.startingGame : w.loading(sofar));
       drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
@@ -517,7 +526,10 @@ var Module = (() => {
   const module = {
     canvas,
     instantiateWasm: (imports, done) => {
-      wasm.then((m) => WebAssembly.instantiate(m, imports).then((i) => done(i, m)))
+      wasm.then((m) => WebAssembly.instantiate(m, imports).then((i) => {
+        performance.mark('plontrik-instantiated');
+        done(i, m);
+      }))
           .catch((e) => fail('plontrik.wasm', e.say ? e : damaged(e.message)));
       return {};
     },
@@ -577,6 +589,7 @@ var Module = (() => {
       }
       if (firstFrame === null) {
         firstFrame = performance.now();
+        performance.mark('plontrik-first-frame');
         if (firstPicture === null) firstPicture = firstFrame;
         keepFirstFrame();
         say(null);  // the load's words

@@ -12,6 +12,9 @@
 // page that moves a 70 x 40 patch every animation frame (tests/web/floor), in turns,
 // PLONTRIK_CPU_ROUNDS rounds (3); and a one-minute shift on the page's real clock, from the key
 // that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
+// PLONTRIK_BENCH_WAYS names the measures to take, of fresh, running, second, cpu and shift
+// (all of them when unset); the first-frame measures print the median of each of the page's
+// marks on the way (web/page.js's `plontrik-` marks).
 //
 //   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
 //
@@ -172,6 +175,10 @@ async function idle(pageSite, floorSite, rounds) {
       return {html: performance.getEntriesByType('navigation')[0].responseEnd,
               files: files.length ? Math.max(...files.map((e) => e.responseEnd)) : undefined,
               compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
+              // The page's other marks on the way (web/page.js), by name.
+              marks: Object.fromEntries(performance.getEntriesByType('mark')
+                  .filter((m) => m.name.startsWith('plontrik-'))
+                  .map((m) => [m.name.slice(9), m.startTime])),
               first: plontrikFirstFrame(),
               // The page's picture of the game's first frame, kept from the visit before.
               picture: window.plontrikFirstPicture ? plontrikFirstPicture() : plontrikFirstFrame()};
@@ -179,6 +186,15 @@ async function idle(pageSite, floorSite, rounds) {
   };
   const report = (how, loads) => {
     console.log(how);
+    const marks = [...new Set(loads.flatMap((l) => Object.keys(l.marks || {})))];
+    if (marks.length) {
+      const at = (k) => {
+        const v = loads.map((l) => l.marks[k]).filter(Number.isFinite).sort((a, b) => a - b);
+        return v[v.length >> 1];
+      };
+      marks.sort((a, b) => at(a) - at(b));
+      console.log('  marks, medians (ms): ' + marks.map((k) => `${k} ${at(k).toFixed(0)}`).join(', '));
+    }
     for (const k of ['html', 'files', 'compiled', 'decoded', 'picture', 'first']) {
       const v = loads.map((l) => l[k]).filter(Number.isFinite).sort((a, b) => a - b);
       if (!v.length) continue;
@@ -207,14 +223,17 @@ async function idle(pageSite, floorSite, rounds) {
                 `frame ${(page - floor).toFixed(1)} ms after the least page's (medians of ` +
                 `${runs} loads each)`);
   };
-  await sideBySide('a browser started for each load', async (at) => {
+  // PLONTRIK_BENCH_WAYS: which of the first-frame measures to take (fresh, running, second),
+  // and whether the CPU and the shift follow (cpu, shift); all of them when not set.
+  const ways = (process.env.PLONTRIK_BENCH_WAYS || 'fresh,running,second,cpu,shift').split(',');
+  if (ways.includes('fresh')) await sideBySide('a browser started for each load', async (at) => {
     const browser = await launch();
     const t = await timeLoad(await browser.newPage(), at);
     await browser.close();
     return t;
   });
   const running = await launch();
-  await sideBySide('a running browser, a fresh context for each load', async (at) => {
+  if (ways.includes('running')) await sideBySide('a running browser, a fresh context for each load', async (at) => {
     const context = await running.createBrowserContext();
     await new Promise((r) => setTimeout(r, 500));
     const t = await timeLoad(await context.newPage(), at);
@@ -225,7 +244,7 @@ async function idle(pageSite, floorSite, rounds) {
   // One browser for all of them: each load is the second in it, after one that left the page's
   // worker, its files and the game's first frame kept.
   const profile = await launch();
-  await sideBySide('a second visit in a running browser (the page from its worker)', async (at) => {
+  if (ways.includes('second')) await sideBySide('a second visit in a running browser (the page from its worker)', async (at) => {
     const page = await profile.newPage();
     await timeLoad(page, at);
     if (at === url) {
@@ -244,7 +263,7 @@ async function idle(pageSite, floorSite, rounds) {
   // CPU in play: 20 s walking left and right while the items fly, beside the least page that
   // moves a 70 x 40 patch by putImageData every animation frame, in turns, CPU_ROUNDS rounds.
   const hz = 100;  // USER_HZ on Linux
-  const rounds = Number(process.env.PLONTRIK_CPU_ROUNDS || 3);
+  const rounds = ways.includes('cpu') ? Number(process.env.PLONTRIK_CPU_ROUNDS || 3) : 0;
   const cpu = {page: [], least: []};
   for (let round = 0; round < rounds; ++round) {
     for (const which of round % 2 ? ['least', 'page'] : ['page', 'least']) {
@@ -280,7 +299,7 @@ async function idle(pageSite, floorSite, rounds) {
       await browser.close();
     }
   }
-  console.log(`CPU in play, all of Chromium's processes, medians of ${rounds} rounds of 20 s: the ` +
+  if (rounds) console.log(`CPU in play, all of Chromium's processes, medians of ${rounds} rounds of 20 s: the ` +
               `game's page ${median(cpu.page).toFixed(1)} %, the least moving page ` +
               `${median(cpu.least).toFixed(1)} % (${(median(cpu.page) / median(cpu.least)).toFixed(2)} x)`);
 
@@ -291,7 +310,7 @@ async function idle(pageSite, floorSite, rounds) {
   const shiftPage = await shiftBrowser.newPage();
   await shiftPage.goto(url);
   await shiftPage.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
-  const startsShift = await shiftPage.evaluate(() => {
+  const startsShift = ways.includes('shift') && await shiftPage.evaluate(() => {
     if (typeof Module === 'undefined') return false;  // the least page has no game
     window.shiftTimes = {anger: 0};
     addEventListener('keyup', (e) => { window.shiftTimes.released = e.timeStamp; }, true);
