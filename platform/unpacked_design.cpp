@@ -26,39 +26,28 @@ const ISzAlloc kAllocator = {Allocate, Release};
 // stream then ends with its own mark.
 constexpr std::size_t kHeaderSize = LZMA_PROPS_SIZE + 8;
 
-// Unpacks an LZMA "alone" stream whole; empty when it is damaged or cut short.
+// Unpacks an LZMA "alone" stream whole; empty when it is damaged or cut short. In one call
+// straight into the result, which then serves as the decoder's dictionary: no second buffer of
+// the dictionary's size, and no copy out of it. The size is not stored, so a result that fills
+// its room is tried again in a larger one; the pack (some seven megabytes) fits the first.
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> stored) {
   std::vector<std::uint8_t> out;
   if (stored.size() < kHeaderSize) return out;
-  CLzmaDec decoder;
-  LzmaDec_Construct(&decoder);
-  if (LzmaDec_Allocate(&decoder, stored.data(), LZMA_PROPS_SIZE, &kAllocator) != SZ_OK) return out;
-  LzmaDec_Init(&decoder);
-  const std::uint8_t* in = stored.data() + kHeaderSize;
-  std::size_t in_left = stored.size() - kHeaderSize;
-  // The pack is some seven megabytes; growing by halves from eight copies it at most once.
-  std::size_t filled = 0;
-  out.resize(std::size_t{8} << 20);
-  for (;;) {
-    if (filled == out.size()) out.resize(out.size() + out.size() / 2);
-    SizeT out_len = out.size() - filled;
-    SizeT in_len = in_left;
+  for (std::size_t room = std::size_t{8} << 20; room <= (std::size_t{1} << 30); room *= 2) {
+    out.resize(room);
+    SizeT out_len = out.size();
+    SizeT in_len = stored.size() - kHeaderSize;
     ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
-    const SRes result = LzmaDec_DecodeToBuf(&decoder, out.data() + filled, &out_len, in, &in_len,
-                                            LZMA_FINISH_ANY, &status);
-    filled += out_len;
-    in += in_len;
-    in_left -= in_len;
-    if (result != SZ_OK) break;
-    if (status == LZMA_STATUS_FINISHED_WITH_MARK) {
-      LzmaDec_Free(&decoder, &kAllocator);
-      out.resize(filled);
+    const SRes result =
+        LzmaDecode(out.data(), &out_len, stored.data() + kHeaderSize, &in_len, stored.data(),
+                   LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &kAllocator);
+    if (result == SZ_OK && status == LZMA_STATUS_FINISHED_WITH_MARK) {
+      out.resize(out_len);
       return out;
     }
-    // Input all read and no end in sight: cut short.
-    if (out_len == 0 && in_len == 0) break;
+    // Anything but a full room is a damaged or cut-short stream.
+    if (result != SZ_OK || out_len < room) break;
   }
-  LzmaDec_Free(&decoder, &kAllocator);
   out.clear();
   return out;
 }
