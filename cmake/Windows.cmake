@@ -190,22 +190,29 @@ foreach(file IN LISTS PLONTRIK_RUN_TIME_FILES)
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/${file}" "${zip_folder}/${file}")
   list(APPEND zip_depends "${CMAKE_SOURCE_DIR}/assets/${file}")
 endforeach()
+# The texts with Windows line ends, so every Notepad shows their lines. Converted when CMake
+# runs, which it does again when one of them changes. giflib's licence asks for its notice
+# beside every copy; the LZMA decoder is in the public domain and asks for nothing.
 set(zip_texts
-  "packaging/windows/README.txt=README.txt"
-  "LICENSE=LICENSE.txt"
-  "assets/fonts/LICENSE-LeagueSpartan.txt=LICENSE-LeagueSpartan.txt"
-  "assets/fonts/LICENSE-DejaVu.txt=LICENSE-DejaVu.txt")
-# giflib's licence asks for its notice beside every copy; the LZMA decoder is in the public
-# domain and asks for nothing.
-list(APPEND zip_commands
-  COMMAND ${CMAKE_COMMAND} -E copy "${giflib}/COPYING" "${zip_folder}/LICENSE-giflib.txt")
+  "${CMAKE_SOURCE_DIR}/packaging/windows/README.txt=README.txt"
+  "${CMAKE_SOURCE_DIR}/LICENSE=LICENSE.txt"
+  "${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE-LeagueSpartan.txt=LICENSE-LeagueSpartan.txt"
+  "${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE-DejaVu.txt=LICENSE-DejaVu.txt"
+  "${giflib}/COPYING=LICENSE-giflib.txt")
 foreach(pair IN LISTS zip_texts)
-  string(REPLACE "=" ";" pair "${pair}")
-  list(GET pair 0 from)
-  list(GET pair 1 to)
-  list(APPEND zip_commands
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${from}" "${zip_folder}/${to}")
-  list(APPEND zip_depends "${CMAKE_SOURCE_DIR}/${from}")
+  # At the last "=": a folder's name may hold one.
+  string(FIND "${pair}" "=" at REVERSE)
+  string(SUBSTRING "${pair}" 0 ${at} from)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${pair}" ${at} -1 to)
+  file(READ "${from}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${CMAKE_BINARY_DIR}/zip-texts/${to}" "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${from}")
+  list(APPEND zip_commands COMMAND ${CMAKE_COMMAND} -E copy
+    "${CMAKE_BINARY_DIR}/zip-texts/${to}" "${zip_folder}/${to}")
+  list(APPEND zip_depends "${CMAKE_BINARY_DIR}/zip-texts/${to}")
 endforeach()
 set(PLONTRIK_ZIP "${CMAKE_BINARY_DIR}/plontrik-windows.zip")
 # One folder inside, so unpacking it puts nothing loose beside the zip; every file dated the
