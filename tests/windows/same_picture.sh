@@ -19,6 +19,24 @@ diff_pixels() { # a b rect [fuzz%]
   echo "${out%% *}"
 }
 
+# The fewest differing pixels (with the fuzz) between a rectangle of the reference and the same
+# rectangle of the shot moved by up to a pixel each way: where a glyph sits a pixel to the side,
+# a wide label (three digits in the closing panel's big type) would otherwise differ along every
+# edge of its strokes.
+shifted_diff_pixels() { # shot reference rect fuzz%
+  local w h x y dx dy n best=""
+  IFS='x+' read -r w h x y <<<"$3"
+  "$im/convert" "$2[$3]" +repage "$work/box_ref.png"
+  for dx in -1 0 1; do
+    for dy in -1 0 1; do
+      "$im/convert" "$1[${w}x${h}+$((x + dx))+$((y + dy))]" +repage "$work/box_shot.png"
+      n=$(diff_pixels "$work/box_shot.png" "$work/box_ref.png" "${w}x${h}+0+0" "$4")
+      [[ -z $best ]] || ((n < best)) && best=$n
+    done
+  done
+  echo "$best"
+}
+
 # The pixels of one rectangle of a picture that are nearly black: the label text's ink.
 ink_pixels() { # picture rect
   "$im/convert" "$1[$2]" -colorspace gray -threshold 15% -negate -format '%[fx:round(mean*w*h)]' \
@@ -26,11 +44,15 @@ ink_pixels() { # picture rect
 }
 
 # Succeeds when the two pictures are the same moment: nothing differs outside the label boxes,
-# and inside each at most one pixel in ten differs by more than a quarter of the scale, with
-# between half and twice the reference's ink (a label left empty, or drawn in another size, is
-# no glyph a pixel to the side). Otherwise prints where they differ.
+# and inside each few pixels differ by more than a quarter of the scale (the shot's box moved by
+# up to a pixel each way, as fits best): at most one in ten of the box, or half the reference's
+# ink where that is more, since the two text libraries shape the edges of large strokes
+# differently (the closing panel's big sum differs by some 120-150 pixels of 1425 in three
+# digits). Between half and twice the reference's ink: a label left empty, or drawn in another
+# size, is no glyph a pixel to the side. What the labels say is the recording's to check.
+# Otherwise prints where they differ.
 same_picture() { # shot reference
-  local masks=() box w h x y n ink want
+  local masks=() box w h x y n ink want allowed
   for box in "${label_boxes[@]}"; do
     IFS='x+' read -r w h x y <<<"$box"
     masks+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
@@ -44,15 +66,17 @@ same_picture() { # shot reference
   }
   for box in "${label_boxes[@]}"; do
     IFS='x+' read -r w h x y <<<"$box"
-    n=$(diff_pixels "$1" "$2" "$box" 25)
-    ((n * 10 <= w * h)) || {
-      echo "$n pixels in the label box $box"
-      return 1
-    }
     ink=$(ink_pixels "$1" "$box")
     want=$(ink_pixels "$2" "$box")
     ((2 * ink >= want && ink <= 2 * want)) || {
       echo "$ink pixels of text in the label box $box, $want in the reference"
+      return 1
+    }
+    allowed=$((w * h / 10))
+    ((want / 2 > allowed)) && allowed=$((want / 2))
+    n=$(shifted_diff_pixels "$1" "$2" "$box" 25)
+    ((n <= allowed)) || {
+      echo "$n pixels in the label box $box (at most $allowed)"
       return 1
     }
   done
