@@ -23,46 +23,12 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../real_window/lib.sh"
 rw_init windows_play_shift
-work=$rw_work
-[[ $# -ge 1 ]] || {
-  echo "usage: play_shift.sh WINDOWS_BUILD_DIR [BUILD_DIR [SHOT_DIR]]" >&2
-  exit 2
-}
-winbuild=$(cd "$1" && pwd)
-build=$(cd "${2:-$here/../../build}" && pwd)
-shots=${3:-}
-if [[ -z $shots ]]; then shots=$(mktemp -d); fi
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-im=${IMAGEMAGICK_DIR:-/usr/bin}
-
-fail() {
-  echo "windows_play_shift: FAILED: $*" >&2
-  cp "$work"/*.log "$work"/*.plontrik "$work"/ref_*.png "$shots"/ 2>/dev/null || true
-  echo "windows_play_shift: screenshots and logs are in $shots" >&2
-  exit 1
-}
-
-game=$winbuild/plontrik.exe
-sim=$build/plontrik-sim
-[[ -f $game ]] || fail "no program at $game (build it first)"
-[[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
+source "$here/window_lib.sh"
+ww_args play_shift.sh "$@"
 rw_need wine wineserver Xvfb xdotool xwd xwininfo xprop xmessage "$im/convert" "$im/compare" \
   "$rw_python"
-
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [[ -z ${WINEPREFIX:-} ]]; then
-  export WINEPREFIX=$work/wine
-  note "making a wine prefix"
-  wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
-fi
-# The wine server stays up between the programs, and goes with the script.
-wineserver -p 2>/dev/null || true
-stop_wine() {
-  wineserver -k 2>/dev/null || true
-  rw_cleanup
-}
-trap stop_wine EXIT
+ww_start_wine
+trap ww_stop_wine EXIT
 
 rw_start_xvfb main
 export DISPLAY=$rw_display

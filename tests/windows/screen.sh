@@ -24,52 +24,19 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../real_window/lib.sh"
 rw_init windows_screen
-work=$rw_work
-[[ $# -ge 1 ]] || {
-  echo "usage: screen.sh WINDOWS_BUILD_DIR [BUILD_DIR [SHOT_DIR]]" >&2
-  exit 2
-}
-winbuild=$(cd "$1" && pwd)
-build=$(cd "${2:-$here/../../build}" && pwd)
-im=${IMAGEMAGICK_DIR:-/usr/bin}
-shots=${3:-}
-if [[ -z $shots ]]; then shots=$(mktemp -d); fi
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-
-fail() {
-  echo "windows_screen: FAILED: $*" >&2
-  cp "$work"/*.log "$work"/*.png "$shots"/ 2>/dev/null || true
-  echo "windows_screen: screenshots and logs are in $shots" >&2
-  exit 1
-}
-
-game=$winbuild/plontrik.exe
-sim=$build/plontrik-sim
-[[ -f $game ]] || fail "no program at $game (build it first)"
-[[ -x $sim ]] || fail "no plontrik-sim at $sim (build it first)"
+source "$here/window_lib.sh"
+ww_args screen.sh "$@"
 rw_need wine wineserver Xvfb xdotool xwd xwininfo "$im/convert" "$im/compare" "$im/import"
 source "$here/same_picture.sh"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [[ -z ${WINEPREFIX:-} ]]; then
-  export WINEPREFIX=$work/wine
-  note "making a wine prefix"
-  wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
-fi
+ww_start_wine
 settings_file() { find "$WINEPREFIX/drive_c/users" -path '*/Plontrik/settings.ini' 2>/dev/null; }
 [[ -z $(settings_file) ]] || fail "the prefix already holds settings of the game: $(settings_file)"
-# A server left by programs run on another display (or none) would keep its desktop there, and
-# wine could make no window on this one: it goes first, and a new one stays up for the script.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
-wineserver -p 2>/dev/null || true
 stop_wine() {
-  wineserver -k 2>/dev/null || true
   local made
   made=$(settings_file)
   [[ -z $made ]] || rm -f "$made"
-  rw_cleanup
+  ww_stop_wine
 }
 trap stop_wine EXIT
 
