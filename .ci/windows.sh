@@ -23,10 +23,8 @@ tests/windows/sim_shots.sh "$linux_build/plontrik-sim" build-win/plontrik-sim.ex
 # The window under wine in Xvfb, played through a shift with the keyboard, judged by the Linux
 # plontrik-sim.
 need_packages xvfb xdotool x11-utils x11-apps imagemagick
-# The programs above ran with no display, and wine's desktop process they started keeps none: a
-# window asked of that server cannot be made. The server goes first, so the window's starts anew.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+# The programs above ran with no display; each window script starts the wine server anew, so its
+# desktop gets one (tests/windows/window_lib.sh).
 tests/windows/play_shift.sh build-win "$linux_build"
 # Its size and fullscreen by the keys, on a screen of its own.
 tests/windows/screen.sh build-win "$linux_build"
