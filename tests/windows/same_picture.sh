@@ -44,15 +44,15 @@ ink_pixels() { # picture rect
 }
 
 # Succeeds when the two pictures are the same moment: nothing differs outside the label boxes,
-# and inside each few pixels differ by more than a quarter of the scale (the shot's box moved by
-# up to a pixel each way, as fits best): at most one in ten of the box, or half the reference's
-# ink where that is more, since the two text libraries shape the edges of large strokes
-# differently (the closing panel's big sum differs by some 120-150 pixels of 1425 in three
-# digits). Between half and twice the reference's ink: a label left empty, or drawn in another
-# size, is no glyph a pixel to the side. What the labels say is the recording's to check.
-# Otherwise prints where they differ.
+# and inside each at most one pixel in ten is ink in one picture and background in the other
+# (differs by more than half the scale), with the shot's box moved by up to a pixel each way
+# as fits best: the two text libraries shape and space large glyphs a little differently (the
+# closing panel's big sum in three digits differs by 120-170 pixels of 1425 at a quarter of
+# the scale, by 40-70 at half). Between half and twice the reference's ink: a label left empty,
+# or drawn in another size, is no glyph a pixel to the side. What the labels say is the
+# recording's to check. Otherwise prints where they differ.
 same_picture() { # shot reference
-  local masks=() box w h x y n ink want allowed
+  local masks=() box w h x y n ink want
   for box in "${label_boxes[@]}"; do
     IFS='x+' read -r w h x y <<<"$box"
     masks+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
@@ -72,11 +72,9 @@ same_picture() { # shot reference
       echo "$ink pixels of text in the label box $box, $want in the reference"
       return 1
     }
-    allowed=$((w * h / 10))
-    ((want / 2 > allowed)) && allowed=$((want / 2))
-    n=$(shifted_diff_pixels "$1" "$2" "$box" 25)
-    ((n <= allowed)) || {
-      echo "$n pixels in the label box $box (at most $allowed)"
+    n=$(shifted_diff_pixels "$1" "$2" "$box" 50)
+    ((n * 10 <= w * h)) || {
+      echo "$n pixels in the label box $box"
       return 1
     }
   done
