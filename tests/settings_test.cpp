@@ -330,7 +330,10 @@ TEST(SettingsFile, SavedSettingsAreReadBackAndAnUnchangedSaveWritesNothing) {
   EXPECT_FALSE(fs::exists(file));
 }
 
-// A settings file kept elsewhere and linked into place stays linked.
+#ifndef _WIN32
+// A settings file kept elsewhere and linked into place stays linked. (Not on Windows: its C++
+// library cannot make a link, and Windows makes one only for an administrator or in
+// developer mode.)
 TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
   TempTree tree("settings-link");
   const fs::path kept = tree.root() / "dotfiles" / "plontrik.ini";
@@ -345,6 +348,7 @@ TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
   EXPECT_EQ(Slurp(kept), s.Format());
   EXPECT_EQ(Others(kept.parent_path(), kept), std::vector<std::string>{});
 }
+#endif
 
 // Lines the game cannot use are named as the file is read, and kept by every save.
 TEST(SettingsFile, AFileWithLinesTheGameCannotUseIsSavedWithThoseLinesAsTheyStood) {
@@ -472,7 +476,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
                   "could not read\n");
     EXPECT_EQ(fs::status(file).type(), before);
     if (before == fs::file_type::regular) {
-      fs::permissions(file, fs::perms::owner_read);
+      fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
       EXPECT_EQ(Slurp(file), before_bytes);
     }
     EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
