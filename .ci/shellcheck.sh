@@ -8,9 +8,12 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 need_packages shellcheck
-# One awk reads the first line of every file, not a process or two for each.
-mapfile -t scripts < <(git ls-files -z | xargs -0 awk '
+# One awk reads the first line of every file, not a process or two for each. Listed in a command
+# substitution, not a process substitution: a step of it that fails then fails the run (pipefail)
+# instead of leaving a shorter list to check.
+list=$(git ls-files -z | xargs -0 awk '
   FILENAME ~ /\.sh$/ || /^#!.*[\/ ](ba)?sh( |$)/ { print FILENAME }
   { nextfile }' | sort -u)
+mapfile -t scripts <<<"$list"
 shellcheck "${scripts[@]}"
 echo "ok: ${#scripts[@]} scripts"

@@ -150,6 +150,7 @@ if(PLONTRIK_TESTS)
     tests/latches_test.cpp
     tests/os_files_test.cpp
     tests/scheduler_test.cpp
+    tests/settings_test.cpp
     tests/shift_test.cpp
     tests/soak_test.cpp
     tests/windows/xinput_pads_test.cpp

@@ -56,7 +56,8 @@ int SyncFile(int fd);
 // Gives `fd` the permissions the file `like` has, when it is a regular file.
 void CopyPermissions(const std::filesystem::path& like, int fd);
 // Puts `temp` in the place of `file` in one step: at any moment `file` is either the old one
-// or the new one. errno (or the nearest to the system's reason), or 0.
+// or the new one, and once this returns the new one is on the disk with its name (the folder
+// synced too). errno of the renaming (or the nearest to the system's reason), or 0.
 int PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& file);
 // Removes a file; nothing said when it cannot.
 void RemoveFile(const std::filesystem::path& file);

@@ -78,9 +78,11 @@ TEST(Assets, ItemPicturesStandOnPureWhiteAndTheFilesMatchTheBuiltInOnes) {
         EXPECT_EQ(p->pixels[static_cast<std::size_t>(i)], 0xFFFFFFu) << p->name;
       }
     }
-    if (built->width == file.picture->width && built->height == file.picture->height) {
-      EXPECT_TRUE(std::ranges::equal(built->pixels, file.picture->pixels)) << gif;
-    }
+    // Whether an item lies within a box is judged by its picture's width: a file of another
+    // size plays differently, so it is a fault, not a reason to compare less.
+    ASSERT_EQ(file.picture->width, built->width) << gif;
+    ASSERT_EQ(file.picture->height, built->height) << gif;
+    EXPECT_TRUE(std::ranges::equal(built->pixels, file.picture->pixels)) << gif;
   }
 }
 

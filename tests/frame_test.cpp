@@ -1,6 +1,9 @@
 // The drawing surface, the mask technique and the layering of the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/built_in.h"
 #include "platform/raster.h"
 #include "platform/surface.h"
 #include "scenario.h"
@@ -123,6 +126,33 @@ TEST_F(DrawnFrame, WorkerAtTheLeftLimitIsClippedAndStillMasked) {
   }
   EXPECT_GT(figure, 0);
   EXPECT_GT(yard, 0);
+}
+
+// Each frame starts from the bare yard: where the worker stood in the frame before, the yard
+// picture shows again, pixel for pixel.
+TEST_F(DrawnFrame, WhereTheWorkerStoodTheFrameBeforeTheYardShowsAgain) {
+  const PictureRef yard = BuiltInPicture(sc.host().DesignFile("yard.png"), "yard");
+  ASSERT_TRUE(yard);
+  g.itemX = 9000;  // behind the van, far from both of his places
+  g.img_hardware.Top = 3360;
+  g.workerX = 600;
+  Draw();
+  g.workerX = 6200;
+  const auto& px = Draw();
+  const int left = TwipsToPixels(600), top = TwipsToPixels(g.workerY);
+  const int right = left + g.imgMorv.Picture->width;
+  const int bottom = std::min(top + g.imgMorv.Picture->height, TwipsToPixels(g.imgKasse_cpu.Top));
+  ASSERT_LT(right, TwipsToPixels(6200));
+  int unlike_him = 0;  // yard pixels his figure would have covered with another colour
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const Pixel bare = yard->pixels[static_cast<std::size_t>(y) * yard->width + x];
+      ASSERT_EQ(At(px, x, y), bare) << x << "," << y;
+      unlike_him += PictureAt(g.imgMorvmask, x - left, y - top) == 0xFFFFFF &&
+                    PictureAt(g.imgMorv, x - left, y - top) != bare;
+    }
+  }
+  EXPECT_GT(unlike_him, 1000);
 }
 
 TEST_F(DrawnFrame, TwoCallsWithNothingChangedGiveTheSameFrame) {

@@ -4,26 +4,51 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "temp_tree.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "as_player.h"
+
+// The system's fsync, interposed so that a test can see what a save gets onto the disk and
+// when; otherwise it passes every call on.
+namespace {
+std::function<void(int)> g_on_sync;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using Sync = int (*)(int);
+  static const auto real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+  if (g_on_sync) g_on_sync(fd);
+  return real(fd);
+}
+#endif
+
 namespace plontrik {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempTree;
+#ifndef _WIN32
+using testing::AsPlayer;
+#endif
 
 struct Said {
   std::vector<std::string> lines;
@@ -62,31 +87,6 @@ std::vector<std::string> Others(const fs::path& dir, const fs::path& keep) {
     if (entry.path() != keep) names.push_back(entry.path().filename().string());
   }
   return names;
-}
-
-// Runs `fn` as a player without root's rights: root may read and write any file, so when the
-// tests run as root `fn` runs in a child that has become "nobody". Returns what `fn` returned.
-std::string AsPlayer(const std::function<std::string()>& fn) {
-  if (::geteuid() != 0) return fn();
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return "pipe failed";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_fds[0]);
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    const std::string out = fn();
-    const bool ok = ::write(pipe_fds[1], out.data(), out.size()) == ssize_t(out.size());
-    ::_exit(ok ? 0 : 4);
-  }
-  ::close(pipe_fds[1]);
-  std::string out;
-  char piece[4096];
-  for (ssize_t n; (n = ::read(pipe_fds[0], piece, sizeof piece)) > 0;) out.append(piece, n);
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  return out;
 }
 
 // ---- Reading text --------------------------------------------------------------------------
@@ -330,7 +330,10 @@ TEST(SettingsFile, SavedSettingsAreReadBackAndAnUnchangedSaveWritesNothing) {
   EXPECT_FALSE(fs::exists(file));
 }
 
-// A settings file kept elsewhere and linked into place stays linked.
+#ifndef _WIN32
+// A settings file kept elsewhere and linked into place stays linked. (Not on Windows: its C++
+// library cannot make a link, and Windows makes one only for an administrator or in
+// developer mode.)
 TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
   TempTree tree("settings-link");
   const fs::path kept = tree.root() / "dotfiles" / "plontrik.ini";
@@ -345,6 +348,7 @@ TEST(SettingsFile, ASaveThroughALinkWritesTheFileItPointsTo) {
   EXPECT_EQ(Slurp(kept), s.Format());
   EXPECT_EQ(Others(kept.parent_path(), kept), std::vector<std::string>{});
 }
+#endif
 
 // Lines the game cannot use are named as the file is read, and kept by every save.
 TEST(SettingsFile, AFileWithLinesTheGameCannotUseIsSavedWithThoseLinesAsTheyStood) {
@@ -427,16 +431,20 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
   };
   const Case cases[] = {
       {"folder", [](const fs::path& f) { fs::create_directories(f); }, "a folder, not a file"},
-      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
-       "a FIFO, not a file"},
       {"too large", [](const fs::path& f) { Spit(f, TextOfSize(kMaxSettingsFileBytes + 1)); },
        "the file is too large (more than 64 KiB)"},
+#ifndef _WIN32
+      // Windows has no FIFO in its folders, and its permissions cannot take a file's reading
+      // away from its owner.
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       "a FIFO, not a file"},
       {"unreadable",
        [](const fs::path& f) {
          Spit(f, "scale = 2\n");
          fs::permissions(f, fs::perms::none);
        },
        "cannot read it (Permission denied)"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,7 +453,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
     c.make(file);
     const auto before = fs::status(file).type();
     const std::string before_bytes = fs::is_regular_file(file) ? Slurp(file) : "";
-    const std::string said = AsPlayer([&] {
+    const auto read_and_save = [&] {
       std::string out;
       Settings s = ReadSettingsFile(file, [&](const std::string& l) { out += l + "\n"; });
       if (s.Get("scale")) out += "scale was read\n";
@@ -455,7 +463,12 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
         out += "not kept\n";
       }
       return out;
-    });
+    };
+#ifdef _WIN32
+    const std::string said = read_and_save();
+#else
+    const std::string said = AsPlayer(read_and_save);
+#endif
     EXPECT_EQ(said,
               file.string() + ": " + c.named +
                   "; the game's own settings are used and the file is kept\n" + file.string() +
@@ -463,7 +476,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNamedOnceAndKept) {
                   "could not read\n");
     EXPECT_EQ(fs::status(file).type(), before);
     if (before == fs::file_type::regular) {
-      fs::permissions(file, fs::perms::owner_read);
+      fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
       EXPECT_EQ(Slurp(file), before_bytes);
     }
     EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
@@ -520,26 +533,90 @@ TEST(SettingsFile, AStepThatFailsLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
-// The game killed at any step of a save: the file is the old one, whole, and the next save
-// takes the temporary file the killed game left behind for its own.
+#ifndef _WIN32
+// Windows has no fork to kill a game part-way with, no fsync to watch, and no folder a player
+// may not write into that its owner cannot; its rename writes through by itself.
+
+// Whether an open descriptor is the file or folder at `path`.
+bool Is(int fd, const fs::path& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Watches every fsync for as long as it lives.
+class OnSync {
+ public:
+  explicit OnSync(std::function<void(int)> fn) { g_on_sync = std::move(fn); }
+  ~OnSync() { g_on_sync = nullptr; }
+  OnSync(const OnSync&) = delete;
+  OnSync& operator=(const OnSync&) = delete;
+};
+
+// A save that a power cut cannot take back to half a file, nor to the old one once it is done:
+// the temporary file is on the disk before it takes the settings file's name, and the folder,
+// which holds the name, is synced after that.
+TEST(SettingsFile, TheTemporaryFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+  TempTree tree("settings-sync");
+  const fs::path file = tree.root() / "settings.ini";
+  const fs::path temp = tree.root() / ".settings.ini.tmp";
+  OldAndNew files(file);
+  std::vector<std::string> syncs;
+  {
+    const OnSync watch([&](int fd) {
+      const std::string what = Is(fd, temp)          ? "the temporary file"
+                               : Is(fd, tree.root()) ? "the folder"
+                               : Is(fd, file)        ? "the settings file"
+                                                     : "something else";
+      const std::string held = Slurp(file);
+      syncs.push_back(what + ", the settings file " +
+                      (held == files.old_text   ? "old"
+                       : held == files.new_text ? "new"
+                                                : "neither"));
+    });
+    ASSERT_EQ(SaveSettingsFile(files.settings, file, {}), SaveResult::kWritten);
+  }
+  EXPECT_EQ(syncs, (std::vector<std::string>{"the temporary file, the settings file old",
+                                             "the folder, the settings file new"}));
+}
+
+// The game killed at any step of a save, or right after the rename: the file is the old one
+// or the new one, whole, and the next save takes the temporary file the killed game left
+// behind for its own.
 TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
+  struct Kill {
+    std::string when;
+    std::optional<SaveStep> before;  // killed as this step begins; none: after the rename
+  };
+  std::vector<Kill> kills;
   for (const SaveStep step : kSteps) {
-    SCOPED_TRACE(static_cast<int>(step));
+    kills.push_back({"before step " + std::to_string(static_cast<int>(step)), step});
+  }
+  kills.push_back({"after the rename", std::nullopt});
+  for (const Kill& kill : kills) {
+    SCOPED_TRACE(kill.when);
     TempTree tree("settings-kill");
     const fs::path file = tree.root() / "settings.ini";
     OldAndNew files(file);
     const pid_t child = ::fork();
     if (child == 0) {
+      // The folder's sync is all that comes after the rename.
+      if (!kill.before) {
+        g_on_sync = [&](int fd) {
+          if (Is(fd, tree.root())) ::raise(SIGKILL);
+        };
+      }
       SaveSettingsFile(files.settings, file, {}, [&](SaveStep s) {
-        if (s == step) ::raise(SIGKILL);
+        if (s == kill.before) ::raise(SIGKILL);
         return 0;
       });
       ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_EQ(Slurp(file), files.old_text);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_EQ(Slurp(file), kill.before ? files.old_text : files.new_text);
 
     Said said;
     Settings again = ReadSettingsFile(file, said.Sink());
@@ -570,6 +647,8 @@ TEST(SettingsFile, AReadOnlyFolderGivesAClearErrorAndLeavesTheOldFile) {
   EXPECT_EQ(Slurp(file), files.old_text);
   EXPECT_EQ(Others(dir, file), std::vector<std::string>{});
 }
+
+#endif
 
 TEST(SettingsFile, WarningsOnStderrCarryTheProgramsName) {
   ::testing::internal::CaptureStderr();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "as_player.h"
 #include "program.h"
 #include "session/json.h"
 #include "temp_tree.h"
@@ -36,6 +37,22 @@ Result RunSim(const std::string& script, const std::string& args = "") {
 Result RunSimWith(const std::string& args) {
   const testing::TempTree dir("plontrik-sim-run");
   return testing::RunCommand(std::string(PLONTRIK_SIM) + " " + args, dir.root() / "err.txt");
+}
+
+// The same as a player without root's rights, for a file or folder that must be refused.
+Result RunSimAsPlayer(const std::string& args) {
+  const std::string packed = testing::AsPlayer([&] {
+    const Result r = RunSimWith(args);
+    return std::to_string(r.code) + " " + std::to_string(r.err.size()) + "\n" + r.err + r.out;
+  });
+  Result r;
+  const std::size_t space = packed.find(' '), line_end = packed.find('\n');
+  if (space == std::string::npos || line_end == std::string::npos) return r;
+  r.code = std::stoi(packed.substr(0, space));
+  const std::size_t err_size = std::stoul(packed.substr(space + 1, line_end - space - 1));
+  r.err = packed.substr(line_end + 1, err_size);
+  r.out = packed.substr(line_end + 1 + err_size);
+  return r;
 }
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
@@ -276,7 +293,7 @@ TEST(SimCli, AScriptThatCannotBeReadIsBadInputWithTheReason) {
   struct Case {
     std::string args;
     std::string message;
-    bool needs_permissions;  // root reads any file
+    bool needs_permissions;  // root reads any file: run as a player
   };
   const Case cases[] = {
       {Quoted(dir.root()), "cannot read " + dir.root().string() + ": Is a directory", false},
@@ -287,8 +304,7 @@ TEST(SimCli, AScriptThatCannotBeReadIsBadInputWithTheReason) {
       {Quoted(locked), "cannot read " + locked.string() + ": Permission denied", true},
   };
   for (const Case& c : cases) {
-    if (c.needs_permissions && ::geteuid() == 0) continue;
-    const Result r = RunSimWith(c.args);
+    const Result r = c.needs_permissions ? RunSimAsPlayer(c.args) : RunSimWith(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_EQ(r.err, "plontrik-sim: " + c.message + "\n") << c.args;
     EXPECT_TRUE(r.out.empty()) << c.args;
@@ -354,10 +370,10 @@ TEST(SimCli, OutputThatCannotBeWrittenIsNamedWithItsReasonAndExitsOne) {
        "line 1: cannot write '" + (read_only / "a.png").string() + "': Permission denied", true},
   };
   for (const Case& c : cases) {
-    if (c.needs_permissions && ::geteuid() == 0) continue;
     const auto script = dir.root() / "script.sim";
     std::ofstream(script) << c.script << "dump\n";
-    const Result r = RunSimWith(Quoted(script) + " " + c.args);
+    const std::string args = Quoted(script) + " " + c.args;
+    const Result r = c.needs_permissions ? RunSimAsPlayer(args) : RunSimWith(args);
     EXPECT_EQ(r.code, 1) << c.script;
     EXPECT_EQ(r.err, c.message + "\n") << c.script;
     EXPECT_TRUE(r.out.empty()) << c.script << ": the run goes on after its output was lost";

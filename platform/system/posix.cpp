@@ -67,7 +67,18 @@ void CopyPermissions(const std::filesystem::path& like, int fd) {
 }
 
 int PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& file) {
-  return ::rename(temp.c_str(), file.c_str()) == 0 ? 0 : errno;
+  if (::rename(temp.c_str(), file.c_str()) != 0) return errno;
+  // The new name is an entry in the folder: until the folder is synced, a power cut can bring
+  // back the old file. The file is in place whatever the sync says (some file systems cannot
+  // sync a folder), and a power cut leaves one file or the other whole, so a failure here is
+  // not the save's failure.
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return 0;
 }
 
 void RemoveFile(const std::filesystem::path& file) { ::unlink(file.c_str()); }
