@@ -86,7 +86,9 @@ pixel() { "$im/convert" "$1[1x1+$2+$3]" -format '%[pixel:p]' info:; }
 diff_pixels() {
   local out rc=0
   out=$("$im/compare" -metric AE "$1[$3]" "$2[$3]" null: 2>&1) || rc=$?
-  ((rc <= 1)) && [[ ${out%% *} =~ ^[0-9]+$ ]] || fail "compare could not compare $1 and $2: $out"
+  if ((rc > 1)) || ! [[ ${out%% *} =~ ^[0-9]+$ ]]; then
+    fail "compare could not compare $1 and $2: $out"
+  fi
   echo "${out%% *}"
 }
 

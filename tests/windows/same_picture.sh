@@ -18,7 +18,9 @@ label_boxes=("$clock_box" "104x34+521+432" "57x25+358+182")
 diff_pixels() { # a b rect [fuzz%]
   local out rc=0
   out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || rc=$?
-  ((rc <= 1)) && [[ ${out%% *} =~ ^[0-9]+$ ]] || fail "compare could not compare $1 and $2: $out"
+  if ((rc > 1)) || ! [[ ${out%% *} =~ ^[0-9]+$ ]]; then
+    fail "compare could not compare $1 and $2: $out"
+  fi
   echo "${out%% *}"
 }
 
