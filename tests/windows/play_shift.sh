@@ -199,35 +199,8 @@ read -r sorts misses < <(awk '$1 == "expect" && $2 == "score" {
 note "plontrik-sim ran the Windows recording with every expect holding ($sorts sorts, $misses misses)"
 
 # --- The cues ---------------------------------------------------------------------------------
-"$rw_python" - "$sim" "$work/a.plontrik" "$work/cues.log" <<'PY' || fail "the cues were not the rules' cues"
-import json, subprocess, sys
-
-sim, rec, log = sys.argv[1:]
-# The simulator's sounds: a dump after every line tells which cues the line's time started.
-script = []
-for line in open(rec).read().splitlines():
-    script += [line, "dump"]
-out = subprocess.run([sim], input="\n".join(script) + "\n", capture_output=True, text=True,
-                     check=True).stdout
-want, before = [], 0
-for row in out.splitlines():
-    s = json.loads(row)
-    for sound in s["sounds"]:
-        want.append((before, s["t"], sound))
-    before = s["t"]
-got = []
-for row in open(log, encoding="utf-8").read().splitlines():
-    t, cue = row.split(" ", 1)
-    got.append((int(t), cue))
-if len(got) != len(want):
-    sys.exit("the window started %d cues, the rules %d" % (len(got), len(want)))
-for (t, cue), (lo, hi, sound) in zip(got, want):
-    if cue != sound or not lo <= t <= hi:
-        sys.exit("cue %s at %d ms; the rules started %s between %d and %d ms" % (cue, t, sound, lo, hi))
-names = {c.rsplit("\\", 1)[-1] for _, c in got}
-for need in ("kasse.wav", "argh.wav", "ching.wav"):
-    if need not in names:
-        sys.exit("no %s was started" % need)
-print("windows_play_shift: %d cues, each when the rules started it" % len(got))
-PY
+"$rw_python" "$here/../real_window/cues.py" "$sim" "$work/a.plontrik" "$work/cues.log" \
+  --need=kasse.wav,argh.wav,ching.wav >"$work/cues_check.log" ||
+  fail "the cues were not the rules' cues"
+note "$(cat "$work/cues_check.log")"
 note "all checks passed in $SECONDS s; screenshots are in $shots"
