@@ -81,10 +81,15 @@ async function start() {
 }
 
 // A tab whose requests go to the server, never to the page's service worker: these tests take
-// files away and break them on the server (tests/web/pwa.js tests the worker).
+// files away and break them on the server (tests/web/pwa.js tests the worker). The page does not
+// even register it, as on an origin that is not secure: a worker starting while its page closed
+// came to the test as a second session, and puppeteer took the answer to its detaching from it
+// (an error, the session being gone) for the answer to the next tab's Target.createTarget, which
+// had the same message id.
 async function newPage() {
   const page = await browser.newPage();
   await page.setBypassServiceWorker(true);
+  await page.evaluateOnNewDocument(() => delete Navigator.prototype.serviceWorker);
   return page;
 }
 
