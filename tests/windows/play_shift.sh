@@ -10,7 +10,9 @@
 #   draws its labels with GDI, the simulator with its own text library);
 # - the cues kasse, argh and ching were started when the rules start them (the host logs them
 #   when PLONTRIK_CUE_LOG names a file: wine has no sound device here);
-# - the recording replays in the Linux plontrik-sim with every expect holding.
+# - the recording replays in the Linux plontrik-sim with every expect holding;
+# - before all that, the host's pause on its real clock with no recording (the test program's
+#   WinHostClock test, in a window on this display).
 #
 # Usage: play_shift.sh WINDOWS_BUILD_DIR [BUILD_DIR [SHOT_DIR]]
 #   WINDOWS_BUILD_DIR  holds plontrik.exe with img/ and lyd/ beside it
@@ -32,6 +34,19 @@ trap ww_stop_wine EXIT
 
 rw_start_xvfb main
 export DISPLAY=$rw_display
+
+# --- The pause on the real clock, with no recording --------------------------------------------
+# The window below records, and a recording's rule for a stall stands the clock still through a
+# resume that forgot the pause: the host's own loop is tested without one, in the test program
+# (tests/windows/real_clock_pause_test.cpp), which needs this display for its window.
+tests_exe=$winbuild/plontrik_tests.exe
+[[ -f $tests_exe ]] || fail "no plontrik_tests.exe in $winbuild (build it with the tests)"
+wine "$tests_exe" --gtest_filter='WinHostClock.*' >"$work/clock.log" 2>&1 ||
+  fail "the pause on the real clock: $(tail -n 20 "$work/clock.log")"
+if ! grep -aq '^\[  PASSED  \] 1 test' "$work/clock.log" || grep -aq 'SKIPPED' "$work/clock.log"; then
+  fail "the pause on the real clock did not run: $(tail -n 20 "$work/clock.log")"
+fi
+note "the pause on the real clock: $(grep -a '^paused for' "$work/clock.log" | tr -d '\r')"
 
 # --- The start panels from the simulator ------------------------------------------------------
 cat >"$work/refs.txt" <<END
