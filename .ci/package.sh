@@ -46,7 +46,7 @@ echo "== packaging tools"
 # dpkg-dev and file: CPack's shlibdeps; lintian judges the .deb as Debian would; the rest
 # validate and start the installed game.
 need_packages "${BUILD_PACKAGES[@]}" dpkg-dev file lintian desktop-file-utils appstream xvfb \
-  x11-utils
+  x11-utils x11-apps xdotool
 
 echo "== desktop entry and metainfo"
 validate_desktop "packaging/$APP_ID.desktop"
@@ -164,13 +164,32 @@ display=":$(tr -d '[:space:]' <"$tmp/display")"
 echo "Xvfb on $display"
 (cd / && DISPLAY=$display SDL_AUDIODRIVER=dummy exec /usr/games/plontrik) 2>"$tmp/game.err" &
 game_pid=$!
-sleep 3
-if ! kill -0 "$game_pid" 2>/dev/null; then
+# Waits for the state, with a time limit only as a guard against a hang; the game ending first
+# fails at once.
+running() {
+  kill -0 "$game_pid" 2>/dev/null && return 0
   wait "$game_pid" || true
-  fail "the installed game stopped within 3 seconds: $(cat "$tmp/game.err")"
-fi
-xwininfo -display "$display" -root -tree | grep -q '"Plontrik"' ||
-  fail "the installed game shows no window"
+  fail "the installed game stopped: $(cat "$tmp/game.err")"
+}
+win=
+for _ in $(seq 300); do
+  running
+  win=$(DISPLAY=$display xdotool search --name '^Plontrik$' 2>/dev/null | head -n1) || true
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "the installed game shows no window after 30 seconds"
+# The game loads the sounds and pictures of play after the first frame and takes keys only then:
+# Space moving the title on says all is loaded, and every warning about it said.
+title=$(DISPLAY=$display xwd -silent -id "$win" | md5sum)
+DISPLAY=$display xdotool key space
+for _ in $(seq 300); do
+  running
+  [ "$(DISPLAY=$display xwd -silent -id "$win" | md5sum)" != "$title" ] && break
+  sleep 0.1
+done
+[ "$(DISPLAY=$display xwd -silent -id "$win" | md5sum)" != "$title" ] ||
+  fail "the installed game did not answer Space in 30 seconds"
 # Every warning of the game (a missing picture, sound or folder) starts with "plontrik:".
 if grep -q '^plontrik:' "$tmp/game.err"; then
   fail "the installed game warned: $(cat "$tmp/game.err")"
@@ -181,7 +200,7 @@ game_pid=
 kill "$xvfb_pid"
 wait "$xvfb_pid" || true
 xvfb_pid=
-echo "ok: a window for 3 seconds, no warnings"
+echo "ok: a window that took a key, no warnings"
 
 echo "== remove the package"
 as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y plontrik

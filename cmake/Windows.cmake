@@ -153,6 +153,7 @@ if(PLONTRIK_TESTS)
     tests/settings_test.cpp
     tests/shift_test.cpp
     tests/soak_test.cpp
+    tests/windows/real_clock_pause_test.cpp
     tests/windows/xinput_pads_test.cpp
     platform/web/browser_input.cpp)
   target_include_directories(plontrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

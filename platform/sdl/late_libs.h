@@ -17,6 +17,8 @@ struct MixerCalls {
   decltype(&Mix_LoadWAV) LoadWAV;
   decltype(&Mix_PlayChannel) PlayChannel;
   decltype(&Mix_HaltChannel) HaltChannel;
+  decltype(&Mix_Playing) Playing;
+  decltype(&Mix_GetChunk) GetChunk;
   decltype(&Mix_FreeChunk) FreeChunk;
   decltype(&Mix_CloseAudio) CloseAudio;
 };

@@ -150,6 +150,9 @@ SdlHost::SdlHost(std::filesystem::path app_path)
       start_ns_(MonotonicNs()) {
   // A sound file cut short is refused and named, rather than played up to the cut.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  if (const char* log = std::getenv("PLONTRIK_CUE_LOG"); log && *log) {
+    cue_log_.open(log, std::ios::app);
+  }
 }
 
 void SdlHost::OpenAudio() {
@@ -683,9 +686,23 @@ void SdlHost::Preload(std::span<const std::string_view> cues,
 void SdlHost::PlayCue(std::string_view game_path) {
   if (!audio_) return;
   Mix_Chunk* chunk = Cue(game_path);
+  const MixerCalls* mix = Mixer();
+  const bool cutting = cue_log_.is_open() && mix->Playing(0);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.
-  Mixer()->HaltChannel(0);
-  if (chunk) Mixer()->PlayChannel(0, chunk, 0);
+  mix->HaltChannel(0);
+  if (chunk) mix->PlayChannel(0, chunk, 0);
+  if (!cue_log_.is_open() || !chunk) return;
+  // What the mixer says, not what was asked of it: the cue sounding on the one channel and
+  // nothing else, and the one it stopped.
+  cue_log_ << scheduler().Now() << ' ' << game_path;
+  if (!mix->Playing(0) || mix->GetChunk(0) != chunk) {
+    cue_log_ << " silent";
+  } else if (const int voices = mix->Playing(-1); voices != 1) {
+    cue_log_ << " voices " << voices;
+  }
+  if (cutting) cue_log_ << " cut " << cue_sounding_;
+  cue_log_ << std::endl;
+  cue_sounding_ = game_path;
 }
 
 void SdlHost::Randomize() {

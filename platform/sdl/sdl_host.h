@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -182,6 +183,10 @@ class SdlHost : public Host, private InputHost {
   bool audio_tried_ = false;
   bool audio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
+  // Where started cues are written when a test asks (PLONTRIK_CUE_LOG), with what the mixer
+  // then sounds: the cue started, and the one it cut off.
+  std::ofstream cue_log_;
+  std::string cue_sounding_;
   // The player's keys and buttons, on their way to the client Run serves.
   InputRouter router_{*this};
   Controls controls_{router_};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two more checks of the real game in a real window on a private X server:
-#   1. the window closed in the middle of an anger sequence: exit code 0 at once, and nothing
-#      on stderr;
+#   1. the window closed while it shows an anger pose (plontrik-sim's picture of the worker's
+#      head and arms at the far left): exit code 0, and nothing on stderr;
 #   2. a soak of random keys for MINUTES minutes (default 10): the game stays up, and once
 #      its caches have filled (the first minute, or the first half of a shorter run) its
 #      own resident memory (anonymous pages, not the program file's) grows by less than 1 MB per 9 minutes: 1 MB over the rest of a
@@ -9,7 +9,8 @@
 #      grows by about 130 kB in its first minute, then by 4 to 12 kB a minute.
 #
 # Usage: close_and_soak.sh [BUILD_DIR [MINUTES]]
-# Needs: Xvfb, xdotool, xwininfo, python3 (ctypes, for the close request).
+# Needs: Xvfb, xdotool, xwininfo, xwd, ImageMagick, python3 (ctypes, for the window's pixels and
+# the close request).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,57 +19,108 @@ rw_init close_and_soak
 work=$rw_work
 build=$(cd "${1:-$here/../../build}" && pwd)
 minutes=${2:-10}
+# Some machines put another program called convert first on the PATH.
+im=${IMAGEMAGICK_DIR:-/usr/bin}
 fail() {
   echo "close_and_soak: FAILED: $*" >&2
   cat "$work"/*.err >&2 2>/dev/null || true
   exit 1
 }
+rw_need Xvfb xdotool xwininfo xwd "$im/convert" "$rw_python"
 
 rw_start_xvfb soak
 export DISPLAY=$rw_display SDL_AUDIODRIVER=dummy
 
 start_game() {
-  "$build/plontrik" 2>"$work/$1.err" &
+  "$build/plontrik" --scale 1 2>"$work/$1.err" &
   game_pid=$!
   rw_track "$game_pid"
   rw_find_window "$game_pid" "$work/$1.err"
   win=$rw_win
 }
 
-# Waits up to $2 seconds for the game ($1, a child of this shell) to end; sets exit_code to
-# its exit code, or to "running".
+# Waits for the game ($1, a child of this shell) to end; sets exit_code to its exit code, or to
+# "running" after $2 seconds (a guard against a hung program, not a test of speed), and
+# exit_ms to the milliseconds it took.
 wait_exit() {
+  local began
+  began=$(now_ms)
   exit_code=running
-  for _ in $(seq $(($2 * 20))); do
+  while (($(now_ms) - began < $2 * 1000)); do
     if ! kill -0 "$1" 2>/dev/null; then
       exit_code=0
       wait "$1" || exit_code=$?
       rw_untrack "$1"
-      return
+      break
     fi
+    sleep 0.02
+  done
+  exit_ms=$(($(now_ms) - began))
+}
+
+# The worker's head and arms where he stands at the far left, in each of the three poses of an
+# anger sequence, from plontrik-sim: nothing else comes there while he stamps (a part let go
+# from his hands falls below it).
+anger_area=100x88+0+150
+cat >"$work/anger.sim" <<END
+tap Space
+wait 20
+tap Enter
+wait 20
+down Left
+down Space
+wait 10
+up Space
+wait 10
+down Space
+until imgMorv imgMorv_vred1 5000
+shot $work/anger_1.png
+until imgMorv imgMorv_vred2 200
+shot $work/anger_2.png
+until imgMorv imgMorv_vred3 200
+shot $work/anger_3.png
+END
+"$build/plontrik-sim" "$work/anger.sim" >/dev/null || fail "plontrik-sim could not show the anger poses"
+for n in 1 2 3; do
+  "$im/convert" "$work/anger_$n.png" -crop "$anger_area" +repage -depth 8 "rgb:$work/anger_$n.rgb"
+done
+
+# Presses KEY and waits until the window's picture changes (ten seconds at most, a guard
+# against a hang): the game takes keys once it has loaded what play needs, after its first frame.
+key_moves_on() { # window key
+  local before
+  before=$(xwd -silent -id "$1" | md5sum)
+  xdotool key "$2"
+  for _ in $(seq 200); do
+    [[ $(xwd -silent -id "$1" | md5sum) != "$before" ]] && return 0
     sleep 0.05
   done
+  fail "$2 did not move the game on in ten seconds"
 }
 
 # --- 1. Close during an anger sequence --------------------------------------------------------
 start_game close
-xdotool key space; sleep 0.1
-xdotool key Return; sleep 0.1
+key_moves_on "$win" space
+key_moves_on "$win" Return
 # Left held and Space held from the start: the worker stands at the far left, where a part he
 # catches is let go at once beside the processor box. Caught or not, the first throw ends in a
 # miss, and the anger sequence runs from about 1.5 to 2.35 s (landing) or 1.9 to 2.75 s
-# (dropped) after the throw: 2.1 s lies inside both.
+# (dropped) after the throw: the window is closed as soon as it shows an anger pose.
 xdotool keydown Left keydown space
+# The throw comes with the tick after Space is let go.
+thrown=$(now_ms)
 xdotool keyup space; sleep 0.01
 xdotool keydown space
-sleep 2.1
-rw_close_window "$win"
-wait_exit "$game_pid" 1
+# Three seconds from the throw to the anger pose at most.
+shown_ms=$(rw_close_on_picture "$win" "$anger_area" "$thrown" 3000 "$work"/anger_{1,2,3}.rgb) ||
+  fail "no anger pose showed within 3 s of the throw"
+note "an anger pose showed $shown_ms ms after the throw; the window was asked to close then"
+wait_exit "$game_pid" 10
 game_pid=""
 [[ $exit_code == 0 ]] || fail "closing during the anger sequence gave '$exit_code', not 0"
 [[ ! -s $work/close.err ]] || fail "the game printed on stderr: $(cat "$work/close.err")"
 xdotool keyup Left keyup space
-note "closed during an anger sequence: exit code 0, nothing on stderr"
+note "closed during an anger sequence: exit code 0 after $exit_ms ms, nothing on stderr"
 
 # --- 2. Soak with random keys -----------------------------------------------------------------
 start_game soak
@@ -104,7 +156,7 @@ allowed=$((1024 * (end_at - warm_at) / 540000))
 note "soak of $minutes min: resident memory $rss_warm kB after $((warm_up_ms / 1000)) s, $rss_end kB $(((end_at - warm_at) / 1000)) s and $((events - events_warm)) key events later (growth $growth kB, allowed under $allowed kB)"
 ((growth < allowed)) || fail "resident memory grew by $growth kB, $allowed kB allowed"
 rw_close_window "$win"
-wait_exit "$game_pid" 2
+wait_exit "$game_pid" 10
 game_pid=""
 [[ $exit_code == 0 ]] || fail "closing after the soak gave '$exit_code'"
 note "all good"

@@ -128,3 +128,84 @@ x.XFlush(d)
 x.XCloseDisplay(d)
 PY
 }
+
+# Watches the rectangle WxH+X+Y of the window until SINCE_MS + LIMIT_MS on the now_ms clock and
+# asks the window to close (as rw_close_window does) the moment it shows one of the pictures
+# REF... (raw RGB files of the rectangle's size, as ImageMagick's rgb: writes them); prints the
+# milliseconds from SINCE_MS to then. Fails (status 1) when none showed in time. One process looks every few milliseconds: a
+# screenshot tool and ImageMagick for each look take a second on a busy machine.
+rw_close_on_picture() { # window rect since_ms limit_ms ref...
+  "$rw_python" - "$@" <<'PY'
+import ctypes, re, sys, time
+
+win = int(sys.argv[1], 0)
+w, h, x0, y0 = map(int, re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", sys.argv[2]).groups())
+since, limit = int(sys.argv[3]), int(sys.argv[4])
+refs = [open(f, "rb").read() for f in sys.argv[5:]]
+for ref in refs:
+    if len(ref) != w * h * 3:
+        sys.exit("a reference is not %d x %d RGB" % (w, h))
+# Each reference's red, green and blue planes, as the image's are compared.
+planes = [(r[0::3], r[1::3], r[2::3]) for r in refs]
+
+x = ctypes.CDLL("libX11.so.6")
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong)]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]
+
+
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XGetImage.restype = ctypes.POINTER(XImage)
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(ClientMessage)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+# A failed XGetImage (the window not yet mapped) is a look that found nothing, not the end.
+handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+x.XSetErrorHandler(handler)
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("cannot open the display")
+now_ms = lambda: time.time_ns() // 1000000
+while now_ms() < since + limit:
+    img = x.XGetImage(d, win, x0, y0, w, h, 0xFFFFFFFF, 2)  # all planes, ZPixmap
+    if img:
+        i = img.contents
+        if i.bits_per_pixel != 32 or i.red_mask != 0xFF0000 or i.blue_mask != 0xFF:
+            sys.exit("the window's pixels are not 32-bit RGB")
+        raw = ctypes.string_at(i.data, i.bytes_per_line * h)
+        x.XDestroyImage(img)
+        rows = b"".join(raw[r * i.bytes_per_line:r * i.bytes_per_line + 4 * w] for r in range(h))
+        if (rows[2::4], rows[1::4], rows[0::4]) in planes:
+            e = ClientMessage(type=33, window=win, format=32)  # 33: ClientMessage
+            e.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+            e.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+            x.XSendEvent(d, win, 0, 0, ctypes.byref(e))
+            x.XFlush(d)
+            print(now_ms() - since)
+            sys.exit(0)
+    time.sleep(0.005)
+sys.exit(1)
+PY
+}

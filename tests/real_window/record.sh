@@ -2,10 +2,13 @@
 # Records a real session in the window and proves the recording exact.
 #
 # A player driven with xdotool goes from the title through the shift length to a one-minute
-# shift with catches, sorts and misses (each miss an anger sequence), to the closing panel, J,
-# and a second shift that ends by closing the window, with `plontrik --record A`. Then:
-# plontrik-sim runs A with every `expect` holding, and `plontrik --replay A --record B --force`
-# in the window writes B, over an older file, with A's lines but the first.
+# shift with catches, sorts and misses (each miss an anger sequence) and a pause by P with a
+# part in the air, to the closing panel, J, and a second shift that ends by closing the window,
+# with `plontrik --record A`. Then: plontrik-sim runs A with every `expect` holding; the cues the
+# window's mixer started (PLONTRIK_CUE_LOG) are the ones the rules start over A, each at its
+# time, each sounding alone and cutting off the one still sounding (cues.py --one-voice); and
+# `plontrik --replay A --record B --force` in the window writes B, over an older file, with A's
+# lines but the first.
 #
 # The player reads the recording as it is written (every line is flushed): the random values
 # of a throw say where the part will come down, and plontrik-sim run over the lines so far says
@@ -26,7 +29,7 @@ sim=$build/plontrik-sim
 fail() {
   echo "record: FAILED: $*" >&2
   # The recordings stay for a look (RECORD_KEEP=DIR).
-  [[ -n ${RECORD_KEEP:-} ]] && cp "$work"/*.plontrik "$RECORD_KEEP"/ 2>/dev/null
+  [[ -n ${RECORD_KEEP:-} ]] && cp "$work"/*.plontrik "$work"/cues.txt "$RECORD_KEEP"/ 2>/dev/null
   for log in "$work"/*.log; do
     [[ -f $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
   done
@@ -64,7 +67,7 @@ close_and_wait() { # what
 }
 
 # --- The session ------------------------------------------------------------------------------
-launch "$work/game_a.log" --record "$work/a.plontrik"
+PLONTRIK_CUE_LOG=$work/cues.txt launch "$work/game_a.log" --record "$work/a.plontrik"
 SIM=$sim REC=$work/a.plontrik "$rw_python" - <<'PY' || fail "the player could not play the session"
 import json, math, os, subprocess, sys, time
 
@@ -119,6 +122,24 @@ def wait_for(pred, seconds):
     sys.exit("the game did not get there: %s" % json.dumps(s)[:300])
 
 
+paused = False
+
+
+def pause():
+    # P with the part in the air, and P again after more than a second: the recording must not
+    # grow meanwhile (it writes the state every second of the game's time), and plontrik-sim
+    # running it to the end says no tick was lost or added.
+    global paused
+    paused = True
+    press("p")
+    time.sleep(0.3)
+    held = len(lines())
+    time.sleep(1.2)
+    if len(lines()) != held:
+        sys.exit("the recording grew during the pause")
+    press("p")
+
+
 def throws():
     r = [float(l.split()[1]) for l in lines() if l.startswith("random ")]
     return [(int(math.floor(r[i] * 3)), -math.floor(r[i + 1] * 136 + 45))
@@ -155,6 +176,8 @@ def play(seconds, seen):
         kind, vx = t[-1]
         if n % 4 == 0:
             continue  # left to fall: a miss and Morv's anger
+        if n == 2 and not paused:
+            pause()
         # The part comes down through his hands 51 flight ticks after the throw; he reaches it
         # from 400 twips behind him to his front, 1800 twips ahead: he stands to have it in
         # the middle.
@@ -204,6 +227,11 @@ grep -qx 'expect gameState 5' "$work/a.plontrik" || fail "the shift's end is not
 # --- plontrik-sim runs it ---------------------------------------------------------------------
 "$sim" --seed 12345 "$work/a.plontrik" >"$work/sim.log" 2>&1 || fail "plontrik-sim did not run the recording"
 note "plontrik-sim ran the recording with every expect holding"
+# The misses and the shift's end are the session's for sure; a sort depends on the player's luck.
+"$rw_python" "$here/cues.py" "$sim" "$work/a.plontrik" "$work/cues.txt" --need=argh.wav,ching.wav \
+  --one-voice >"$work/cues.log" ||
+  fail "the cues were not the rules' cues, sounding one at a time"
+note "$(cat "$work/cues.log")"
 
 # --- The window replays it --------------------------------------------------------------------
 # B holds an older recording longer than A, and no line end: written over and not emptied

@@ -81,10 +81,15 @@ async function start() {
 }
 
 // A tab whose requests go to the server, never to the page's service worker: these tests take
-// files away and break them on the server (tests/web/pwa.js tests the worker).
+// files away and break them on the server (tests/web/pwa.js tests the worker). The page does not
+// even register it, as on an origin that is not secure: a worker starting while its page closed
+// came to the test as a second session, and puppeteer took the answer to its detaching from it
+// (an error, the session being gone) for the answer to the next tab's Target.createTarget, which
+// had the same message id.
 async function newPage() {
   const page = await browser.newPage();
   await page.setBypassServiceWorker(true);
+  await page.evaluateOnNewDocument(() => delete Navigator.prototype.serviceWorker);
   return page;
 }
 
@@ -366,10 +371,12 @@ test('a file the game needs missing or damaged: the status line and the yard nam
       page.on('console', (m) => log.push({type: m.type(), text: m.text()}));
       page.on('pageerror', (e) => log.push({type: 'fault', text: String(e.message)}));
       await page.goto(base + 'index.html');
-      await page.waitForFunction(() => document.getElementById('status').textContent !== '',
-                                 {timeout: 30000});
-      await new Promise((r) => setTimeout(r, 500));
-      const status = await statusLine(page);
+      // The status line says how far the load has come before it names what went wrong.
+      let status = '';
+      for (const until = Date.now() + 30000; Date.now() < until && !want.test(status);) {
+        await new Promise((r) => setTimeout(r, 50));
+        status = await statusLine(page);
+      }
       assert.match(status, want, file);
       assert.match(status, languages ? /The game cannot start[.]$/ : /Spillet kan ikke starte[.]$/,
                    file);
@@ -551,6 +558,18 @@ test('without its font file the labels are drawn in a bold sans-serif', async ()
   await page.close();
 });
 
+// The canvas once it is `want`, on the page's real clock; ten seconds at most, as a guard
+// against a page that never gets there.
+async function shows(page, want, what) {
+  let diff = '';
+  for (const until = Date.now() + 10000; Date.now() < until;) {
+    diff = differences(await canvasPixels(page), want);
+    if (!diff) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.strictEqual(diff, '', what);
+}
+
 test('the normal page runs on its real clock and keeps the arrows and Space from scrolling',
      async () => {
        const shots = simulate('shift.script');
@@ -558,9 +577,7 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
        assert.strictEqual(await page.evaluate(() => window.plontrikTest), undefined);
        // Space is taken on its release, at the next tick; then the shift-length panel shows.
        await page.keyboard.press('Space');
-       await page.waitForFunction(() => new Promise((r) => requestAnimationFrame(() => r(true))));
-       await new Promise((r) => setTimeout(r, 300));
-       assert.strictEqual(differences(await canvasPixels(page), readPng(path.join(shots, '02-length.png'))), '');
+       await shows(page, readPng(path.join(shots, '02-length.png')), 'the shift-length panel');
        const prevented = await page.evaluate(() => {
          const e = new KeyboardEvent('keydown', {keyCode: 40, bubbles: true, cancelable: true});
          window.dispatchEvent(e);
@@ -569,6 +586,78 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
        });
        assert.ok(prevented, 'Down is kept from scrolling the page');
        assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
+       await page.close();
+     });
+
+test('the normal page goes on from a pause on its real clock where an unpaused run would stand',
+     async () => {
+       await start();
+       const page = await newPage();
+       const log = [];
+       page.on('pageerror', (e) => log.push(e.message));
+       // When P went down, by a listener before the game's and one after it: the game's own
+       // handling of the key (it draws the pause) lies between them.
+       await page.evaluateOnNewDocument(() => {
+         window.pressedP = {early: [], late: []};
+         addEventListener('keydown', (e) => e.code === 'KeyP' && pressedP.early.push(performance.now()),
+                          true);
+       });
+       await page.goto(base + 'index.html');
+       await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null,
+                                  {timeout: 30000});
+       // And at every animation frame the page's clock and the game's (the scheduler's time,
+       // which the real clock moves with the page's less the time paused).
+       await page.evaluate(() => {
+         addEventListener('keydown', (e) => e.code === 'KeyP' && pressedP.late.push(performance.now()),
+                          true);
+         window.clock = [];
+         const look = () => {
+           clock.push([performance.now(), Module._plontrik_test_now()]);
+           requestAnimationFrame(look);
+         };
+         requestAnimationFrame(look);
+       });
+       // Twenty frames on, each with the game's time moved on: it is in play.
+       const moving = (after) => page.waitForFunction((t) => {
+         const c = clock.filter(([at]) => at > t);
+         return c.length > 20 && c.slice(-20).every(([, now], i, a) => i === 0 || now > a[i - 1][1]);
+       }, {timeout: 30000}, after);
+       for (const key of ['Space', 'Enter', 'Space']) await page.keyboard.press(key);
+       await moving(0);
+       await page.keyboard.press('KeyP');
+       // The pause itself: wall time that the game must not count.
+       await new Promise((r) => setTimeout(r, 400));
+       await page.keyboard.press('KeyP');
+       const {early, late} = await page.evaluate(() => pressedP);
+       await moving(late[1]);
+       const clock = await page.evaluate(() => clock);
+       // Where the host's clock started, between two bounds: the game's time is the page's time
+       // at the frame that moved it, less the start, in whole milliseconds, and that frame came
+       // after the look before and by this one.
+       const origin = (looks) => {
+         let lo = -Infinity, hi = Infinity;
+         for (let i = 1; i < looks.length; ++i) {
+           const [before, was] = looks[i - 1], [at, now] = looks[i];
+           if (now === was) continue;
+           lo = Math.max(lo, before - now - 1);
+           hi = Math.min(hi, at - now);
+         }
+         return [lo, hi];
+       };
+       const [fromLo, fromHi] = origin(clock.filter(([at]) => at < early[0]).slice(-20));
+       const [toLo, toHi] = origin(clock.filter(([at]) => at > late[1]).slice(0, 20));
+       const stood = clock.filter(([at]) => at > late[0] && at < early[1]).map(([, now]) => now);
+       assert.ok(stood.length > 5 && stood.every((now) => now === stood[0]),
+                 'the game\'s time moved in the pause: ' + stood.join(' '));
+       const least = toLo - fromHi, most = toHi - fromLo;
+       const shortest = early[1] - late[0], longest = late[1] - early[0];
+       const ms = (a, b) => `${a.toFixed(1)} to ${b.toFixed(1)} ms`;
+       console.log(`paused ${ms(shortest, longest)}; the game's clock moved on by ${ms(least, most)}`);
+       assert.ok(most - least < 100, 'the frames tell too little: ' + ms(least, most));
+       assert.ok(least <= longest && shortest <= most,
+                 `after a pause of ${ms(shortest, longest)} the game's clock moved on by ` +
+                 ms(least, most));
+       assert.deepStrictEqual(log, []);
        await page.close();
      });
 
@@ -601,6 +690,24 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
       ++asked.pads;
       return padsConnected;
     };
+    // Each time the game stops asking for frames until something can change, and each time it
+    // starts again: the moments the counts are taken from.
+    window.slept = 0;
+    window.woke = 0;
+    let module;
+    Object.defineProperty(window, 'Module', {configurable: true, get: () => module, set: (m) => {
+      if (m === module) return;
+      const sleep = m.plontrikSleep;
+      m.plontrikSleep = (on) => {
+        if (on) {
+          ++slept;
+        } else {
+          ++woke;
+        }
+        sleep(on);
+      };
+      module = m;
+    }});
   });
   await page.goto(base + 'index.html');
   await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
@@ -611,23 +718,29 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
     const after = await page.evaluate(() => ({...asked}));
     return {frames: after.frames - before.frames, pads: after.pads - before.pads};
   };
-  const settle = () => new Promise((r) => setTimeout(r, 300));
-  await settle();
+  // Presses a key and waits until the game has gone to sleep (or woken) once more since: ten
+  // seconds at most, a guard against a page that never does.
+  const pressUntil = async (key, count) => {
+    const before = await page.evaluate((c) => window[c], count);
+    await page.keyboard.press(key);
+    await page.waitForFunction((c, n) => window[c] > n, {timeout: 10000}, count, before);
+  };
+  await page.waitForFunction(() => slept > 0, {timeout: 10000});
   assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'the title panel');
-  await page.keyboard.press('Space');
-  await settle();
+  await pressUntil('Space', 'slept');
   assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'the shift-length panel');
-  await page.keyboard.press('Enter');
-  await settle();
-  await page.keyboard.press('Space');
-  await settle();
+  await pressUntil('Enter', 'slept');
+  await pressUntil('Space', 'woke');
   const playing = await over(500);
   assert.ok(playing.frames > 10 && playing.pads > 10, 'in play: ' + JSON.stringify(playing));
   const audioState = () => page.evaluate(() => window.audioContext.state);
   assert.strictEqual(await audioState(), 'running', 'in play');
-  await page.keyboard.press('KeyP');
-  await settle();
+  await pressUntil('KeyP', 'slept');
   assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'paused');
+  // The device is let go on its own thread, after the game has gone to sleep; the assertion says
+  // what it is if it never is.
+  await page.waitForFunction(() => window.audioContext.state === 'suspended', {timeout: 10000})
+      .catch(() => {});
   assert.strictEqual(await audioState(), 'suspended', 'paused, the sound device is let go');
   // A controller connected: its buttons come with no event, so the page looks at it.
   await page.evaluate(() => {

@@ -10,7 +10,9 @@
 #   draws its labels with GDI, the simulator with its own text library);
 # - the cues kasse, argh and ching were started when the rules start them (the host logs them
 #   when PLONTRIK_CUE_LOG names a file: wine has no sound device here);
-# - the recording replays in the Linux plontrik-sim with every expect holding.
+# - the recording replays in the Linux plontrik-sim with every expect holding;
+# - before all that, the host's pause on its real clock with no recording (the test program's
+#   WinHostClock test, in a window on this display).
 #
 # Usage: play_shift.sh WINDOWS_BUILD_DIR [BUILD_DIR [SHOT_DIR]]
 #   WINDOWS_BUILD_DIR  holds plontrik.exe with img/ and lyd/ beside it
@@ -32,6 +34,19 @@ trap ww_stop_wine EXIT
 
 rw_start_xvfb main
 export DISPLAY=$rw_display
+
+# --- The pause on the real clock, with no recording --------------------------------------------
+# The window below records, and a recording's rule for a stall stands the clock still through a
+# resume that forgot the pause: the host's own loop is tested without one, in the test program
+# (tests/windows/real_clock_pause_test.cpp), which needs this display for its window.
+tests_exe=$winbuild/plontrik_tests.exe
+[[ -f $tests_exe ]] || fail "no plontrik_tests.exe in $winbuild (build it with the tests)"
+wine "$tests_exe" --gtest_filter='WinHostClock.*' >"$work/clock.log" 2>&1 ||
+  fail "the pause on the real clock: $(tail -n 20 "$work/clock.log")"
+if ! grep -aq '^\[  PASSED  \] 1 test' "$work/clock.log" || grep -aq 'SKIPPED' "$work/clock.log"; then
+  fail "the pause on the real clock did not run: $(tail -n 20 "$work/clock.log")"
+fi
+note "the pause on the real clock: $(grep -a '^paused for' "$work/clock.log" | tr -d '\r')"
 
 # --- The start panels from the simulator ------------------------------------------------------
 cat >"$work/refs.txt" <<END
@@ -199,35 +214,8 @@ read -r sorts misses < <(awk '$1 == "expect" && $2 == "score" {
 note "plontrik-sim ran the Windows recording with every expect holding ($sorts sorts, $misses misses)"
 
 # --- The cues ---------------------------------------------------------------------------------
-"$rw_python" - "$sim" "$work/a.plontrik" "$work/cues.log" <<'PY' || fail "the cues were not the rules' cues"
-import json, subprocess, sys
-
-sim, rec, log = sys.argv[1:]
-# The simulator's sounds: a dump after every line tells which cues the line's time started.
-script = []
-for line in open(rec).read().splitlines():
-    script += [line, "dump"]
-out = subprocess.run([sim], input="\n".join(script) + "\n", capture_output=True, text=True,
-                     check=True).stdout
-want, before = [], 0
-for row in out.splitlines():
-    s = json.loads(row)
-    for sound in s["sounds"]:
-        want.append((before, s["t"], sound))
-    before = s["t"]
-got = []
-for row in open(log, encoding="utf-8").read().splitlines():
-    t, cue = row.split(" ", 1)
-    got.append((int(t), cue))
-if len(got) != len(want):
-    sys.exit("the window started %d cues, the rules %d" % (len(got), len(want)))
-for (t, cue), (lo, hi, sound) in zip(got, want):
-    if cue != sound or not lo <= t <= hi:
-        sys.exit("cue %s at %d ms; the rules started %s between %d and %d ms" % (cue, t, sound, lo, hi))
-names = {c.rsplit("\\", 1)[-1] for _, c in got}
-for need in ("kasse.wav", "argh.wav", "ching.wav"):
-    if need not in names:
-        sys.exit("no %s was started" % need)
-print("windows_play_shift: %d cues, each when the rules started it" % len(got))
-PY
+"$rw_python" "$here/../real_window/cues.py" "$sim" "$work/a.plontrik" "$work/cues.log" \
+  --need=kasse.wav,argh.wav,ching.wav >"$work/cues_check.log" ||
+  fail "the cues were not the rules' cues"
+note "$(cat "$work/cues_check.log")"
 note "all checks passed in $SECONDS s; screenshots are in $shots"

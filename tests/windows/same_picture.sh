@@ -12,10 +12,15 @@ clock_box="100x28+523+395"
 label_boxes=("$clock_box" "104x34+521+432" "57x25+358+182")
 
 # The number of differing pixels in one rectangle (WxH+X+Y) of two pictures; with a fuzz, the
-# pixels that differ by more than it.
+# pixels that differ by more than it. compare exits with 1 when the pictures differ and 2 when it
+# could not compare them: a count it did not give fails the script (from the subshell of $(...),
+# which set -e carries out), never reads as a difference.
 diff_pixels() { # a b rect [fuzz%]
-  local out
-  out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || true
+  local out rc=0
+  out=$("$im/compare" -metric AE ${4:+-fuzz "$4%"} "$1[$3]" "$2[$3]" null: 2>&1) || rc=$?
+  if ((rc > 1)) || ! [[ ${out%% *} =~ ^[0-9]+$ ]]; then
+    fail "compare could not compare $1 and $2: $out"
+  fi
   echo "${out%% *}"
 }
 
@@ -30,7 +35,7 @@ shifted_diff_pixels() { # shot reference rect fuzz%
   for dx in -1 0 1; do
     for dy in -1 0 1; do
       "$im/convert" "$1[${w}x${h}+$((x + dx))+$((y + dy))]" +repage "$work/box_shot.png"
-      n=$(diff_pixels "$work/box_shot.png" "$work/box_ref.png" "${w}x${h}+0+0" "$4")
+      n=$(diff_pixels "$work/box_shot.png" "$work/box_ref.png" "${w}x${h}+0+0" "$4") || return 1
       [[ -z $best ]] || ((n < best)) && best=$n
     done
   done
@@ -59,7 +64,8 @@ same_picture() { # shot reference
   done
   "$im/convert" "$1" -fill black "${masks[@]}" "$work/masked_a.png"
   "$im/convert" "$2" -fill black "${masks[@]}" "$work/masked_b.png"
-  n=$(diff_pixels "$work/masked_a.png" "$work/masked_b.png" 640x480+0+0)
+  # Called where set -e does not act (in a condition): a failed count returns at once.
+  n=$(diff_pixels "$work/masked_a.png" "$work/masked_b.png" 640x480+0+0) || return 1
   [[ $n == 0 ]] || {
     echo "$n pixels outside the label boxes"
     return 1
@@ -72,7 +78,7 @@ same_picture() { # shot reference
       echo "$ink pixels of text in the label box $box, $want in the reference"
       return 1
     }
-    n=$(shifted_diff_pixels "$1" "$2" "$box" 50)
+    n=$(shifted_diff_pixels "$1" "$2" "$box" 50) || return 1
     ((n * 10 <= w * h)) || {
       echo "$n pixels in the label box $box"
       return 1

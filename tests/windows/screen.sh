@@ -68,7 +68,7 @@ blocks_of() { # picture n reference; prints why not
   local n=$2 d
   "$im/convert" "$1" -sample 640x480! "$work/unscaled.png"
   "$im/convert" "$work/unscaled.png" -sample "$((640 * n))x$((480 * n))!" "$work/rescaled.png"
-  d=$(diff_pixels "$1" "$work/rescaled.png" "$((640 * n))x$((480 * n))+0+0")
+  d=$(diff_pixels "$1" "$work/rescaled.png" "$((640 * n))x$((480 * n))+0+0") || return 1
   [[ $d == 0 ]] || {
     echo "$d pixels are not in $n x $n blocks"
     return 1
