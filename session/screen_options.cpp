@@ -79,4 +79,13 @@ void RecordViewChange(Settings& settings, ViewChange change, const WindowView& n
   }
 }
 
+std::string NotSavedCaption(Language language) {
+  return language == Language::kEnglish ? "Plontrik \u2013 the change was not saved"
+                                        : "Plontrik \u2013 \u00e6ndringen blev ikke gemt";
+}
+
+bool NotSaved(SaveResult result) {
+  return result == SaveResult::kFailed || result == SaveResult::kKept;
+}
+
 }  // namespace plontrik
