@@ -193,7 +193,7 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
     }
     std::string_view line = kept.text;
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (kept.end.empty() && line.ends_with('\r')) line.remove_suffix(1);
 
     if (!IsText(line)) {
       bad(number, "not text (control bytes or bytes that are not UTF-8)");
