@@ -183,17 +183,16 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
     const std::size_t end = text.find('\n');
     Line& kept = s.lines_.emplace_back(Line{std::string(text.substr(0, end)), {}, {}, {}});
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (end != std::string_view::npos) {
+    // A last line cut short after its CR had a CR LF too.
+    if (kept.text.ends_with('\r')) {
+      kept.text.pop_back();
+      kept.end = "\r\n";
+    } else if (end != std::string_view::npos) {
       kept.end = "\n";
-      if (kept.text.ends_with('\r')) {
-        kept.text.pop_back();
-        kept.end = "\r\n";
-      }
-      if (number == 1) s.end_ = kept.end;
     }
+    if (number == 1 && !kept.end.empty()) s.end_ = kept.end;
     std::string_view line = kept.text;
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (kept.end.empty() && line.ends_with('\r')) line.remove_suffix(1);
 
     if (!IsText(line)) {
       bad(number, "not text (control bytes or bytes that are not UTF-8)");

@@ -288,6 +288,11 @@ TEST(Settings, LinesTheGameWritesTakeTheFilesOwnLineEnd) {
                               "the game)." +
                               end + "fullscreen = yes" + end);
   }
+  // A file cut short after the CR of its last line: that line had CR LF as well.
+  const Settings cut = Settings::Parse("fit = no\r\nscale = 1\r", "f", {});
+  EXPECT_EQ(cut.Get("scale"), "1");
+  EXPECT_EQ(cut.Format(), "fit = no\r\nscale = 1\r\n");
+  EXPECT_EQ(Settings::Parse(cut.Format(), "f", {}).Format(), cut.Format());
 }
 
 // ---- Where the file lies -------------------------------------------------------------------
