@@ -13,6 +13,7 @@
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_host.h"
 #include "session/language_option.h"
+#include "session/log_file.h"
 #include "session/screen_options.h"
 #include "session/settings.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     case plontrik::WindowCommand::Kind::kPlay:
       break;
   }
+  // From here on what the game says on stderr is kept in the log as well, for a player who
+  // started it where no terminal shows.
+  std::optional<plontrik::StreamLog> log;
+  if (const auto log_file = plontrik::PlayerLogFilePath()) log.emplace(std::cerr, *log_file);
   plontrik::WindowSession session(command);
   if (!session.Prepare(std::cerr)) return 2;
   try {
@@ -57,7 +62,10 @@ int main(int argc, char** argv) {
     host.controls().UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);
-      if (file) plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr);
+      if (file &&
+          plontrik::NotSaved(plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr))) {
+        host.NoteInCaption(plontrik::NotSavedCaption(host.language()));
+      }
     });
     if (!session.Active()) return plontrik::PlayInWindow(host);
     // A recording's ticks are the session's own: a stall stands time still instead of

@@ -16,6 +16,7 @@
 #include "platform/windows/win32.h"
 #include "platform/windows/win_host.h"
 #include "session/language_option.h"
+#include "session/log_file.h"
 #include "session/screen_options.h"
 #include "session/settings.h"
 
@@ -88,6 +89,10 @@ class Messages {
 };
 
 int Play(const plontrik::WindowCommand& command) {
+  // What the game says is kept in the log as well: started from Explorer, stderr goes nowhere
+  // and the message box shows only why the program stopped.
+  std::optional<plontrik::StreamLog> log;
+  if (const auto log_file = plontrik::PlayerLogFilePath()) log.emplace(std::cerr, *log_file);
   plontrik::WindowSession session(command);
   if (!session.Prepare(std::cerr)) return 2;
   try {
@@ -101,7 +106,10 @@ int Play(const plontrik::WindowCommand& command) {
     host.UseSettings(settings);
     host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
       plontrik::RecordViewChange(settings, change, now);
-      if (file) plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr);
+      if (file &&
+          plontrik::NotSaved(plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr))) {
+        host.NoteInCaption(plontrik::NotSavedCaption(host.language()));
+      }
     });
     if (!session.Active()) return plontrik::PlayInWin32(host);
     host.KeepEveryTick(true);

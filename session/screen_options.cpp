@@ -79,4 +79,15 @@ void RecordViewChange(Settings& settings, ViewChange change, const WindowView& n
   }
 }
 
+// In ASCII: SDL on X11 sets no title beyond ASCII in a program that keeps the C library's
+// own locale, as this one does.
+std::string NotSavedCaption(Language language) {
+  return language == Language::kEnglish ? "Plontrik - the setting was not saved"
+                                        : "Plontrik - indstillingen blev ikke gemt";
+}
+
+bool NotSaved(SaveResult result) {
+  return result == SaveResult::kFailed || result == SaveResult::kKept;
+}
+
 }  // namespace plontrik

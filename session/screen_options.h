@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/language.h"
 #include "session/settings.h"
 
 namespace plontrik {
@@ -41,5 +42,13 @@ enum class ViewChange { kScale, kAutoScale, kFullscreen };
 // option chose for this run is not saved with it. Going back to the automatic scale is saved
 // as `scale = auto`, so a larger screen later gets a larger window again.
 void RecordViewChange(Settings& settings, ViewChange change, const WindowView& now);
+
+// The window's caption for a few seconds after such a change could not be saved (the settings
+// file could not be written, or is kept as it stood since it could not be read), where a player
+// with no terminal looks; stderr and the log say why.
+std::string NotSavedCaption(Language language);
+constexpr int kNoteCaptionMs = 4000;
+// Whether a save's result is worth that caption.
+bool NotSaved(SaveResult result);
 
 }  // namespace plontrik

@@ -181,11 +181,18 @@ Settings Settings::Parse(std::string_view text, std::string_view source,
   while (!text.empty()) {
     ++number;
     const std::size_t end = text.find('\n');
-    Line& kept = s.lines_.emplace_back(Line{std::string(text.substr(0, end)), {}, {}});
+    Line& kept = s.lines_.emplace_back(Line{std::string(text.substr(0, end)), {}, {}, {}});
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    // A last line cut short after its CR had a CR LF too.
+    if (kept.text.ends_with('\r')) {
+      kept.text.pop_back();
+      kept.end = "\r\n";
+    } else if (end != std::string_view::npos) {
+      kept.end = "\n";
+    }
+    if (number == 1 && !kept.end.empty()) s.end_ = kept.end;
     std::string_view line = kept.text;
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (line.ends_with('\r')) line.remove_suffix(1);
 
     if (!IsText(line)) {
       bad(number, "not text (control bytes or bytes that are not UTF-8)");
@@ -238,7 +245,7 @@ std::string Settings::Format() const {
   std::string out;
   if (lines_.empty()) {
     out += kHeader;
-    out += '\n';
+    out += end_;
   }
   for (const Line& line : lines_) {
     const auto value = line.key.empty() ? values_.end() : values_.find(line.key);
@@ -247,7 +254,7 @@ std::string Settings::Format() const {
     } else {
       out += std::string(line.key) + " = " + value->second;
     }
-    out += '\n';
+    out += line.end.empty() ? end_ : line.end;
   }
   for (const SettingKey& key : kKeys) {
     const auto value = values_.find(key.name);
@@ -256,7 +263,8 @@ std::string Settings::Format() const {
                     [&](const Line& line) { return line.key == key.name; })) {
       continue;
     }
-    out += '\n' + CommentOf(key) + '\n' + std::string(key.name) + " = " + value->second + '\n';
+    out += std::string(end_) + CommentOf(key) + std::string(end_) + std::string(key.name) + " = " +
+           value->second + std::string(end_);
   }
   return out;
 }

@@ -82,16 +82,20 @@ class Settings {
   friend SaveResult SaveSettingsFile(Settings&, const std::filesystem::path&,
                                      const SettingsWarning&, const SaveFault&);
 
-  // A line as it was read, without its '\n'. The line a key's value was taken from belongs to
-  // that key, and so does, when no line gave the key a value, the first line that names it: a
-  // value the game sets is written there.
+  // A line as it was read, without its line end. The line a key's value was taken from belongs
+  // to that key, and so does, when no line gave the key a value, the first line that names it:
+  // a value the game sets is written there.
   struct Line {
     std::string text;
+    std::string_view end;  // "\r\n", "\n", or nothing for a last line that had none
     std::string_view key;
     std::optional<std::string> value;  // what the line gave its key, as checked
   };
 
   std::vector<Line> lines_;
+  // The file's own line end, that of its first line: a line the game writes gets it, so a file
+  // kept with Windows line ends does not end up with both kinds.
+  std::string_view end_ = "\n";
   std::map<std::string, std::string, std::less<>> values_;
   std::map<std::string, std::string, std::less<>> read_;
   std::string read_text_;  // what was read, or last stored, to tell when it changed under us

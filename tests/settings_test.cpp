@@ -232,7 +232,8 @@ TEST(Settings, FormatKeepsEveryLineWhereItStoodWithTheChangesOnTheirKeysLines) {
       "fullscreen = no\n"
       "fit = sometimes";
   Settings s = Settings::Parse(text, "f", {});
-  EXPECT_EQ(s.Format(), text + "\n");  // nothing changed: nothing moves
+  // Nothing changed: nothing moves; the last line gets the first line's end.
+  EXPECT_EQ(s.Format(), text + "\r\n");
 
   ASSERT_EQ(s.Set("scale", "4"), "");
   ASSERT_EQ(s.Set("fit", "yes"), "");  // on the first line that names it, its value refused
@@ -241,7 +242,7 @@ TEST(Settings, FormatKeepsEveryLineWhereItStoodWithTheChangesOnTheirKeysLines) {
   const std::string written = s.Format();
   EXPECT_EQ(written,
             "\xEF\xBB\xBF# my big screen\r\n"
-            "fit = yes\n"
+            "fit = yes\r\n"
             "scale = 4\n"
             "future_option = 1\n"
             "\n"
@@ -250,10 +251,10 @@ TEST(Settings, FormatKeepsEveryLineWhereItStoodWithTheChangesOnTheirKeysLines) {
             "left = A\n"
             "caf\xE9 = oui\n"
             "fullscreen = no\n"
-            "fit = sometimes\n"
-            "\n"
-            "# Keys of your own for Up on the shift-length panel, e.g. W.\n"
-            "up = W\n");
+            "fit = sometimes\r\n"
+            "\r\n"
+            "# Keys of your own for Up on the shift-length panel, e.g. W.\r\n"
+            "up = W\r\n");
   const Settings back = Settings::Parse(written, "f", {});
   EXPECT_EQ(back.Format(), written);
   for (const SettingKey& key : KnownSettings()) EXPECT_EQ(back.Get(key.name), s.Get(key.name));
@@ -272,6 +273,26 @@ TEST(Settings, FormatKeepsEveryLineWhereItStoodWithTheChangesOnTheirKeysLines) {
             "\n"
             "# Start in fullscreen: yes or no (Alt+Enter and F11 switch it in the game).\n"
             "fullscreen = yes\n");
+}
+
+// A file kept with Windows line ends (as Notepad writes it) keeps them on the lines the game
+// changes and adds, and one with Unix line ends keeps those.
+TEST(Settings, LinesTheGameWritesTakeTheFilesOwnLineEnd) {
+  for (const std::string end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(end.size() == 1 ? "LF" : "CRLF");
+    Settings s = Settings::Parse("# mine" + end + "  SCALE = 1" + end + "fit = no", "f", {});
+    ASSERT_EQ(s.Set("scale", "2"), "");
+    ASSERT_EQ(s.Set("fullscreen", "yes"), "");
+    EXPECT_EQ(s.Format(), "# mine" + end + "scale = 2" + end + "fit = no" + end + end +
+                              "# Start in fullscreen: yes or no (Alt+Enter and F11 switch it in "
+                              "the game)." +
+                              end + "fullscreen = yes" + end);
+  }
+  // A file cut short after the CR of its last line: that line had CR LF as well.
+  const Settings cut = Settings::Parse("fit = no\r\nscale = 1\r", "f", {});
+  EXPECT_EQ(cut.Get("scale"), "1");
+  EXPECT_EQ(cut.Format(), "fit = no\r\nscale = 1\r\n");
+  EXPECT_EQ(Settings::Parse(cut.Format(), "f", {}).Format(), cut.Format());
 }
 
 // ---- Where the file lies -------------------------------------------------------------------

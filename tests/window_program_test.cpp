@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
 #include "program.h"
+#include "session/settings.h"
 #include "temp_tree.h"
 
 // The window's own sending of a frame, interposed so that a test can make the window refuse
@@ -136,6 +138,35 @@ TEST(WindowProgram, WithoutADisplayItSaysSoAndEndsWithCodeOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.starts_with("plontrik: cannot open a window: ")) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+// --help sends the player to the README for keys of their own; on Windows that is the zip's
+// README.txt, which has to name every key the settings file knows, the recording options, the
+// log, and every licence the zip puts beside it.
+TEST(WindowProgram, TheWindowsReadmeNamesWhatTheHelpSendsThereFor) {
+  const auto slurp = [](const std::string& file) {
+    std::ifstream in(std::string(PLONTRIK_SOURCE_DIR) + "/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string readme = slurp("packaging/windows/README.txt");
+  ASSERT_FALSE(readme.empty());
+  std::vector<std::string> names{"--record", "--replay", "--force", "plontrik.log"};
+  for (const SettingKey& key : KnownSettings()) {
+    // controller_mapping_2 to _4 are named together with the first.
+    names.emplace_back(std::regex_replace(std::string(key.name), std::regex("_[0-9]$"), ""));
+  }
+  const std::string zip = slurp("cmake/Windows.cmake");
+  const std::regex licence(R"re(=(LICENSE[-A-Za-z]*\.txt)")re");
+  for (auto it = std::sregex_iterator(zip.begin(), zip.end(), licence);
+       it != std::sregex_iterator(); ++it) {
+    names.push_back((*it)[1]);
+  }
+  ASSERT_GE(names.size(), 20u);
+  for (const std::string& name : names) {
+    const std::regex word("(^|[^-_A-Za-z])" + std::regex_replace(name, std::regex("[.]"), "\\.") +
+                          "($|[^_A-Za-z])");
+    EXPECT_TRUE(std::regex_search(readme, word)) << "README.txt does not name " << name;
   }
 }
 

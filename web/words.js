@@ -51,7 +51,7 @@ const PLONTRIK_WORDS = {
     yard: 'Plontrik: Space starts, the arrows walk, Space lets go',
     fullscreen: 'Fullscreen',
     fullscreenTip: 'Fullscreen (F11 or Alt+Enter)',
-    pauseOnBlur: 'Pause when the page loses the keyboard',
+    pauseOnBlur: 'Pause when the page loses focus',
     loadingTitle: 'Loading the game',
     loading: (sofar) => 'Loading the game … ' + sofar,
     starting: 'Starting …',

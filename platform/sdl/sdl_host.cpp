@@ -261,6 +261,7 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
     std::cerr << "plontrik: cannot open a window: " << SDL_GetError() << std::endl;
     return false;
   }
+  caption_ = caption;
   if (icon) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(icon->pixels.data()),
                                                         icon->width, icon->height, 32,
@@ -285,6 +286,18 @@ bool SdlHost::Open(const char* caption, const PictureRef& icon,
     return false;
   }
   return true;
+}
+
+void SdlHost::NoteInCaption(const std::string& caption) {
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, caption.c_str());
+  note_until_ns_ = MonotonicNs() + std::int64_t{kNoteCaptionMs} * 1'000'000;
+}
+
+void SdlHost::EndNote() {
+  if (note_until_ns_ == 0 || MonotonicNs() < note_until_ns_) return;
+  SDL_SetWindowTitle(window_, caption_.c_str());
+  note_until_ns_ = 0;
 }
 
 std::int64_t SdlHost::ElapsedMs() const { return (MonotonicNs() - start_ns_) / 1'000'000; }
@@ -584,6 +597,8 @@ void SdlHost::Run(WindowClient& client) {
   bool waited = false;
   std::int64_t last_pump = 0;
   while (!Ended()) {
+    // The loop passes at least every kQuietPumpNs, often enough for a note's few seconds.
+    EndNote();
     if (pump) {
       // After a wait for a key, the ticks that fell due meanwhile run first, each at its own
       // time, so the key comes after them as it would have without the wait.

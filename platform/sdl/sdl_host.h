@@ -87,6 +87,9 @@ class SdlHost : public Host, private InputHost {
   }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { router_.SetPauseOnFocusLoss(on); }
+  // Shows `caption` in the window's title bar for kNoteCaptionMs, then the caption it opened
+  // with again: a note where a player without a terminal sees it. Nothing before Open.
+  void NoteInCaption(const std::string& caption);
   // Back to the size the screen suggests (Alt+0): the largest whole scale that fits it, as
   // at a start with no scale chosen, told to OnViewChange as ViewChange::kAutoScale (saved as
   // scale = auto); ignored in fullscreen.
@@ -150,7 +153,12 @@ class SdlHost : public Host, private InputHost {
                   std::vector<ViewRect>& drawn);
   Mix_Chunk* Cue(std::string_view game_path);
 
+  // Puts back the caption Open gave once a note's time is over.
+  void EndNote();
+
   SDL_Window* window_ = nullptr;
+  std::string caption_;
+  std::int64_t note_until_ns_ = 0;  // 0: no note shown
   WindowView view_;
   std::function<void(ViewChange, const WindowView&)> on_view_change_;
   // Where the window was before fullscreen, to give it back there.

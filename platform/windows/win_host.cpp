@@ -230,6 +230,7 @@ bool WinHost::Open(const char* caption, const PictureRef& icon,
               << std::endl;
     return false;
   }
+  caption_ = caption;
   SetWindowLongPtrW(w_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   w_->dc = GetDC(w_->window);
   SetStretchBltMode(w_->dc, COLORONCOLOR);
@@ -452,6 +453,18 @@ bool WinHost::WaitUntil(std::int64_t ticks) const {
          WAIT_OBJECT_0;
 }
 
+void WinHost::NoteInCaption(const std::string& caption) {
+  if (!w_->window) return;
+  SetWindowTextW(w_->window, Wide(caption).c_str());
+  note_until_ticks_ = NowTicks() + TicksOfMs(kNoteCaptionMs);
+}
+
+void WinHost::EndNote() {
+  if (note_until_ticks_ == 0 || NowTicks() < note_until_ticks_) return;
+  SetWindowTextW(w_->window, Wide(caption_).c_str());
+  note_until_ticks_ = 0;
+}
+
 void WinHost::Run(WindowClient& client) {
   router_.SetClient(&client);
   struct Forget {
@@ -482,6 +495,8 @@ void WinHost::Run(WindowClient& client) {
   WindowLayers layers;
   bool waited = false;
   while (!Ended()) {
+    // The loop passes at least every kQuietLookMs, often enough for a note's few seconds.
+    EndNote();
     // After a wait for a key, the ticks that fell due meanwhile run first, each at its own
     // time, so the key comes after them as it would have without the wait.
     if (waited) scheduler().RunUntil(ElapsedMs(), [this] { return Ended(); });

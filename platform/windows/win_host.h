@@ -50,6 +50,8 @@ class WinHost : public Host, private InputHost {
   bool SetFullscreen(bool on);
   void SetWindowScale(int scale);
   void SetAutomaticScale();
+  // See SdlHost::NoteInCaption: `caption` in the title bar for a few seconds.
+  void NoteInCaption(const std::string& caption);
   // Shows the first frame, loads what play needs, then delivers keys and ticks until the
   // game ends or the window closes.
   void Run(WindowClient& client);
@@ -97,7 +99,12 @@ class WinHost : public Host, private InputHost {
   void SizeWindow();
   const std::vector<std::uint8_t>* Cue(std::string_view game_path);
 
+  // Puts back the caption Open gave once a note's time is over.
+  void EndNote();
+
   std::unique_ptr<Win32> w_;
+  std::string caption_;
+  std::int64_t note_until_ticks_ = 0;  // 0: no note shown
   WindowView view_;
   std::function<void(ViewChange, const WindowView&)> on_view_change_;
   bool view_changed_ = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two more checks of the real game in a real window on a private X server:
 #   1. the window closed while it shows an anger pose (plontrik-sim's picture of the worker's
-#      head and arms at the far left): exit code 0, and nothing on stderr;
+#      head and arms at the far left): exit code 0, nothing on stderr, and no file written
+#      (neither a log nor settings);
 #   2. a soak of random keys for MINUTES minutes (default 10): the game stays up, and once
 #      its caches have filled (the first minute, or the first half of a shorter run) its
 #      own resident memory (anonymous pages, not the program file's) grows by less than 1 MB per 9 minutes: 1 MB over the rest of a
@@ -119,8 +120,12 @@ wait_exit "$game_pid" 10
 game_pid=""
 [[ $exit_code == 0 ]] || fail "closing during the anger sequence gave '$exit_code', not 0"
 [[ ! -s $work/close.err ]] || fail "the game printed on stderr: $(cat "$work/close.err")"
+# Nothing said, nothing changed: nothing written, no log and no settings.
+for folder in "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"; do
+  [[ ! -e $folder ]] || fail "a run with nothing to say wrote $(find "$folder")"
+done
 xdotool keyup Left keyup space
-note "closed during an anger sequence: exit code 0 after $exit_ms ms, nothing on stderr"
+note "closed during an anger sequence: exit code 0 after $exit_ms ms, nothing on stderr, nothing written"
 
 # --- 2. Soak with random keys -----------------------------------------------------------------
 start_game soak

@@ -18,8 +18,8 @@ rw_init() { # name
   rw_pids=()
   rw_xvfb_pids=()
   trap rw_cleanup EXIT
-  # The games read and write their settings here, never the player's own.
-  export XDG_CONFIG_HOME=$rw_work/config
+  # The games read and write their settings and their log here, never the player's own.
+  export XDG_CONFIG_HOME=$rw_work/config XDG_STATE_HOME=$rw_work/state
 }
 
 note() { echo "$rw_name: $*"; }

@@ -8,7 +8,8 @@
 #   moving it on; Alt+Enter again gives back the window at its size and place; F11 and
 #   Alt+Minus; --fit fills the height;
 # - the settings file: written after a change with those keys and used at the next start; an
-#   option wins for its run and is not saved;
+#   option wins for its run and is not saved; a change that cannot be saved said in the window's
+#   title for a few seconds and, with why, in the log;
 # - a window within reach under openbox: --scale 3 (or scale = 3 in the file) on a 1920 x 1080
 #   screen is lowered to 2, and Alt+Minus, Alt+Plus near a corner and Alt+0 each leave the
 #   window, frame and title bar included, wholly on the screen;
@@ -139,6 +140,32 @@ launch --replay "$work/english.plontrik" --language da
 expect_shows 640x480+0+0 "$work/ref_title_en.png" "the English recording replayed: its title"
 note "a recording made in English replays with the English title, whatever --language says"
 close_game
+
+# --- A change that cannot be saved: said in the title for a few seconds, and in the log --------
+# The settings folder would lie under a plain file, which no user, root included, can write
+# into.
+: >"$work/not_a_folder"
+XDG_CONFIG_HOME=$work/not_a_folder launch
+log=$XDG_STATE_HOME/plontrik/plontrik.log
+[[ ! -e $log ]] || fail "a start with nothing to say wrote a log: $(cat "$log")"
+xdotool key alt+0
+shown=$(now_ms)
+until [[ $(xdotool getwindowname "$win") == 'Plontrik - indstillingen blev ikke gemt' ]]; do
+  (($(now_ms) < shown + 2000)) || fail "the title does not say the change was not saved: $(xdotool getwindowname "$win")"
+  sleep 0.05
+done
+grep -q 'settings.ini: cannot create its folder' "$log" ||
+  fail "the log does not say why the save failed: $(cat "$log")"
+until [[ $(xdotool getwindowname "$win") == Plontrik ]]; do
+  (($(now_ms) < shown + 7000)) || fail "the title still says: $(xdotool getwindowname "$win")"
+  sleep 0.1
+done
+back=$(($(now_ms) - shown))
+((back >= 3500)) || fail "the title said it for only $back ms"
+close_game
+cmp -s "$log" "$work/game.log" ||
+  fail "the log is not what the game said: $(cat "$log") / $(cat "$work/game.log")"
+note "a change that cannot be saved: the title says so for $back ms, the log says why"
 
 # --- Fullscreen, with a window manager --------------------------------------------------------
 rw_start_xvfb wm 1920x1080

@@ -10,7 +10,10 @@
 #   down to 1 and no further, Alt+0 back to the automatic size; the keypad's plus and minus too;
 # - at every size the window is plontrik-sim's picture in whole blocks (outside the label
 #   boxes pixel for pixel, see same_picture.sh), every change is kept in the settings file,
-#   and Alt+F4 ends the program with code 0.
+#   and Alt+F4 ends the program with code 0;
+# - a settings file the game cannot read (a folder in its place) is kept as it is, and a change
+#   is said not to be saved in the window's title for a few seconds; the log beside the
+#   settings has both, in Windows text.
 #
 # Usage: screen.sh WINDOWS_BUILD_DIR [BUILD_DIR [SHOT_DIR]]
 #   WINDOWS_BUILD_DIR  holds plontrik.exe with img/ and lyd/ beside it
@@ -35,7 +38,7 @@ settings_file() { find "$WINEPREFIX/drive_c/users" -path '*/Plontrik/settings.in
 stop_wine() {
   local made
   made=$(settings_file)
-  [[ -z $made ]] || rm -f "$made"
+  [[ -z $made ]] || rm -rf "$made" "$(dirname "$made")/plontrik.log"
   ww_stop_wine
 }
 trap stop_wine EXIT
@@ -116,17 +119,36 @@ alt_press() { # key
   xdotool keydown alt sleep 0.05 keydown "$1" sleep 0.06 keyup "$1" sleep 0.05 keyup alt
 }
 
+# Starts the game, its output in $work/NAME.log, and gives its window the keyboard; sets pid
+# and win.
+start_game() { # name
+  wine "$game" >"$work/$1.log" 2>&1 &
+  pid=$!
+  rw_track "$pid"
+  rw_find_window "$pid" "$work/$1.log"
+  win=$rw_win
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$win" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+# Alt+F4, and the program ends with code 0 within five seconds.
+end_game() { # name
+  alt_press F4
+  local start rc=0
+  start=$(now_ms)
+  while kill -0 "$pid" 2>/dev/null; do
+    (($(now_ms) - start < 5000)) || fail "the game was still running 5 s after Alt+F4"
+    sleep 0.05
+  done
+  wait "$pid" || rc=$?
+  rw_untrack "$pid"
+  ((rc == 0)) || fail "the game ended with code $rc after Alt+F4: $(cat "$work/$1.log")"
+}
+
 # --- The automatic size -----------------------------------------------------------------------
-wine "$game" >"$work/game.log" 2>&1 &
-pid=$!
-rw_track "$pid"
-rw_find_window "$pid" "$work/game.log"
-win=$rw_win
-for _ in $(seq 50); do
-  xdotool windowfocus --sync "$win" 2>/dev/null && break
-  sleep 0.1
-done
-sleep 0.5
+start_game game
 expect_geometry 1280x960 "the start on a ${screen_w}x$screen_h screen"
 read -r wx wy _ _ <<<"$(geometry)"
 press space
@@ -181,15 +203,34 @@ expect_geometry 1280x960 "Alt and the keypad's minus"
 note "Alt+Plus: 1920 x 1440 and no larger; Alt+Minus: 1280 x 960, 640 x 480 and no smaller; Alt+0: 1280 x 960; the keypad's too"
 
 # --- Alt+F4 -----------------------------------------------------------------------------------
-alt_press F4
-start=$(now_ms)
-while kill -0 "$pid" 2>/dev/null; do
-  (($(now_ms) - start < 5000)) || fail "the game was still running 5 s after Alt+F4"
+end_game game
+note "Alt+F4 ended the program with code 0; the settings file says: $(grep -v '^#' "$(settings_file)" | xargs)"
+
+# --- A settings file the game cannot read: kept, and said in the title and the log -------------
+folder=$(dirname "$(settings_file)")
+log=$folder/plontrik.log
+# A run that said nothing wrote no log.
+[[ -s $work/game.log || ! -e $log ]] || fail "a run that said nothing wrote a log: $(cat "$log")"
+rm -f "$folder/settings.ini" "$log"
+mkdir "$folder/settings.ini"
+start_game kept
+alt_press 0
+shown=$(now_ms)
+until [[ $(xdotool getwindowname "$win") == 'Plontrik - indstillingen blev ikke gemt' ]]; do
+  (($(now_ms) < shown + 3000)) || fail "the title does not say the change was not saved: $(xdotool getwindowname "$win")"
   sleep 0.05
 done
-rc=0
-wait "$pid" || rc=$?
-rw_untrack "$pid"
-((rc == 0)) || fail "the game ended with code $rc after Alt+F4: $(cat "$work/game.log")"
-note "Alt+F4 ended the program with code 0; the settings file says: $(grep -v '^#' "$(settings_file)" | xargs)"
+[[ -d $folder/settings.ini ]] || fail "the settings file that could not be read was written over"
+grep -q 'settings.ini: a folder, not a file; .* the file is kept' "$log" ||
+  fail "the log does not name the settings file: $(cat "$log" 2>&1)"
+grep -q 'settings.ini: the changed settings are not saved' "$log" ||
+  fail "the log does not say the change was not saved: $(cat "$log")"
+! grep -q -v $'\r$' "$log" || fail "the log has lines without Windows line ends"
+until [[ $(xdotool getwindowname "$win") == Plontrik ]]; do
+  (($(now_ms) < shown + 7000)) || fail "the title still says: $(xdotool getwindowname "$win")"
+  sleep 0.1
+done
+back=$(($(now_ms) - shown))
+end_game kept
+note "a settings file that cannot be read: kept; the title said so for $back ms; the log: $(tr -d '\r' <"$log" | tr '\n' '|')"
 note "all checks passed in $SECONDS s; screenshots are in $shots"

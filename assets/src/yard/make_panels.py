@@ -473,7 +473,7 @@ ENGLISH = {
     "space_key": "SPACE",
     "drop": ": Drop the hardware",
     "congrats": "Congratulations...",
-    "earned": "You earned in all:",
+    "earned": "Total earnings:",
     "well_done": "WELL DONE!",
     "again": "Try again? ",
     "keys": "(Y/N)",
