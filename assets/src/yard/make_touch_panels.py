@@ -37,8 +37,9 @@ def draw_touch_panels(panel, title, w):
     fits(heading(p, w["before"]))
     fits(body(p, L, LINE2_Y, w["how_long"]))
     y = KEYS_Y + 6
-    draw_key(p, L + KW + KG, y, KW, KH, True, arrow="up")
-    draw_key(p, L + KW + KG, y + KH + KG, KW, KH, True, arrow="down")
+    # one above the other as in the game's cluster, next to the words they go with
+    draw_key(p, L + CLUSTER_W - KW, y, KW, KH, True, arrow="up")
+    draw_key(p, L + CLUSTER_W - KW, y + KH + KG, KW, KH, True, arrow="down")
     fits(body(p, L + CLUSTER_W + 10, y + KH + KG + KH / 2, w["more_less"], RED))
     fits(prompt_bottom_right(p, w["tap_ok"]))
     save(p, "startbox2_touch" + sfx + ".png")
