@@ -558,8 +558,7 @@ test('screenshots at six sizes, and the touch panels in both languages',
   // The three panels that name keys, as a small phone held sideways shows them.
   for (const languages of [['da-DK', 'da'], ['en-GB', 'en']]) {
     await start();
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    const page = await browser.newPage();
     await page.setBypassServiceWorker(true);
     await page.evaluateOnNewDocument((l) => {
       Object.defineProperty(navigator, 'languages', {get: () => l});
@@ -573,7 +572,7 @@ test('screenshots at six sizes, and the touch panels in both languages',
       await page.screenshot({path: path.join(dir, `640x360-${languages[1]}-${shot}.png`)});
       if (control !== null) await tap(phone, control);
     }
-    await context.close();
+    await page.close();
   }
   const views = [['390x844', PORTRAIT], ['844x390', LANDSCAPE], ['640x360', small],
                  ['568x320', {width: 568, height: 320, deviceScaleFactor: 2, isMobile: true,
