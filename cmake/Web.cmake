@@ -66,8 +66,8 @@ ExternalProject_Add(plontrik_web_tools
 # Three packs: design.bin with the yard and everything in it, which has no words, and the panels
 # of each language, design-da.bin and design-en.bin. The page fetches the panels of the language
 # it shows, and the others only when the player switches. An English panel is the Danish one
-# with other words, so design-en.bin holds each against its Danish drawing (a third of the
-# bytes), and the page fetches the Danish panels too when it shows English first. The rule
+# with other words, so design-en.bin holds each as patches over its Danish drawing (a sixth of
+# the bytes), and the page fetches the Danish panels too when it shows English first. The rule
 # tests read every picture from one pack, each as it is.
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
