@@ -441,6 +441,20 @@ test('two fingers: two thumbs on Left and Right, the last touched walking; Left 
   await page.close();
 });
 
+test('a first touch on a page with a keyboard\'s panels shows the touch drawing of the one on ' +
+     'show at once', async () => {
+  const shots = simulate('shift.script');
+  const {page} = await openPhone({width: 1024, height: 768});
+  const title = path.join(shots, '01-title.png');
+  assert.strictEqual(differences(await canvasPixels(page), readPng(title)), '', 'the keyboard\'s');
+  // A touch the page hears before it knows the screen has them.
+  await page.evaluate(() => document.dispatchEvent(new TouchEvent('touchstart', {bubbles: true})));
+  await advance(page, 0);
+  assert.ok(await page.evaluate(() => document.body.classList.contains('touch')));
+  assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '01-title.png')), '');
+  await page.close();
+});
+
 test('a tap on the picture while the game still loads is its Space once it runs', async () => {
   const shots = simulate('shift.script');
   await start();
