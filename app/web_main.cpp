@@ -53,11 +53,12 @@ void StartGame() {
   host.reset();
   host = std::make_unique<plontrik::WebHost>(seed, virtual_time);
   host->UseLanguage(plontrik::LanguageFor(page_language, settings));
+  // Before the game is made, which takes its panel pictures from the host's choice.
+  host->SetTouchScreen(touch_screen);
   plontrik::UseInputSettings(host->router(), settings);
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);
-  host->SetTouchScreen(touch_screen);
   host->Start(*window);
 }
 
@@ -106,7 +107,8 @@ EMSCRIPTEN_KEEPALIVE void plontrik_set_scale(int scale) {
   HandSettingsToPage();
 }
 // The page's touch controls: a finger down (0), up (1) or cancelled (2) on control `control`
-// (TouchControl's numbers), the pause button, and whether the page has found a touch screen.
+// (TouchControl's numbers), the pause button, and whether the page has found a touch screen:
+// from then on the panels that name keys are its touch drawings, the one on show at once.
 EMSCRIPTEN_KEEPALIVE void plontrik_touch(int finger, int control, int change) {
   if (host) host->Touch({finger, control, change});
 }
@@ -114,8 +116,16 @@ EMSCRIPTEN_KEEPALIVE void plontrik_touch_pause() {
   if (host) host->TouchPause();
 }
 EMSCRIPTEN_KEEPALIVE void plontrik_touch_screen(int on) {
+  if (touch_screen == (on != 0)) return;
   touch_screen = on != 0;
-  if (host) host->SetTouchScreen(touch_screen);
+  if (!host || !game) return;
+  host->SetTouchScreen(touch_screen);
+  try {
+    game->TakePanelPictures();
+  } catch (const std::exception& e) {
+    std::cerr << "plontrik: " << e.what() << std::endl;
+  }
+  host->Redraw();
 }
 // The player chose a language on the page (0 Danish, 1 English), which keeps it in the settings'
 // text. The page has handed over that language's design pictures first, when the game had none
@@ -154,7 +164,8 @@ EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
 
 int main(int argc, char** argv) {
   // From the page: --settings TEXT (what it stored, perhaps nothing), --language da|en (the
-  // language it shows); on the tests' page, --virtual SEED (their clock and seed).
+  // language it shows), --touch (it shows its touch controls from the start); on the tests'
+  // page, --virtual SEED (their clock and seed).
   seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -166,6 +177,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       i += used - 1;
+    } else if (arg == "--touch") {
+      touch_screen = true;
     } else if (arg == "--settings" && i + 1 < argc) {
       settings = plontrik::Settings::Parse(argv[++i], "plontrik.settings", plontrik::WarnOnStderr);
 #ifdef PLONTRIK_WEB_TEST_HOOKS

@@ -66,8 +66,8 @@ ExternalProject_Add(plontrik_web_tools
 # Three packs: design.bin with the yard and everything in it, which has no words, and the panels
 # of each language, design-da.bin and design-en.bin. The page fetches the panels of the language
 # it shows, and the others only when the player switches. An English panel is the Danish one
-# with other words, so design-en.bin holds each against its Danish drawing (a third of the
-# bytes), and the page fetches the Danish panels too when it shows English first. The rule
+# with other words, so design-en.bin holds each as patches over its Danish drawing (a sixth of
+# the bytes), and the page fetches the Danish panels too when it shows English first. The rule
 # tests read every picture from one pack, each as it is.
 file(GLOB design_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/design/*.png)
 list(FILTER design_pictures EXCLUDE REGEX "/icon[0-9]+[.]png$")
@@ -81,6 +81,19 @@ foreach(en da IN ZIP_LISTS panels_en panels_da)
 endforeach()
 set(design_common ${design_pictures})
 list(REMOVE_ITEM design_common ${panels_en} ${panels_da})
+# The page's own drawings of the panels that name keys, for a touch screen (assets/web/), in
+# the packs of their language, each against the game's drawing in that language (only its keys
+# and prompt differ: some 5 kB each).
+file(GLOB touch_da CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/web/*_touch.png)
+foreach(touch IN LISTS touch_da)
+  string(REGEX REPLACE ".*/([^/]*)_touch[.]png$" "${CMAKE_SOURCE_DIR}/assets/design/\\1" own
+    "${touch}")
+  string(REGEX REPLACE "[.]png$" "_en.png" touch_en "${touch}")
+  list(APPEND pack_args_da "${touch}=${own}.png")
+  list(APPEND pack_args_en "${touch_en}=${own}_en.png")
+  list(APPEND touch_pictures_da "${touch}" "${own}.png")
+  list(APPEND touch_pictures_en "${touch_en}")
+endforeach()
 find_program(PLONTRIK_GZIP gzip REQUIRED)
 foreach(part common da en)
   set(pack_args "")
@@ -89,11 +102,12 @@ foreach(part common da en)
     set(pictures ${design_common})
   elseif(part STREQUAL "en")
     set(name design-en)
-    set(pictures ${panels_en} ${panels_da})
+    set(pictures ${panels_en} ${panels_da} ${touch_pictures_en})
     set(pack_args ${pack_args_en})
   else()
     set(name design-${part})
-    set(pictures ${panels_${part}})
+    set(pictures ${panels_da} ${touch_pictures_da})
+    set(pack_args ${panels_da} ${pack_args_da})
   endif()
   if(NOT pack_args)
     set(pack_args ${pictures})

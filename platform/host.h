@@ -57,8 +57,10 @@ class Host {
   void SetLanguage(Language language) { language_ = language; }
   Language language() const { return language_; }
   // The built-in design picture to show for `file` ("startbox.png"): its English drawing
-  // ("startbox_en.png") when the language is English and there is one, else `file` itself.
-  std::string DesignFile(std::string_view file) const;
+  // ("startbox_en.png") when the language is English and there is one, else `file` itself. A
+  // host with drawings of its own for some of them (the web page's for a touch screen) chooses
+  // those where it has them.
+  virtual std::string DesignFile(std::string_view file) const;
 
   // Starts a cue under App.Path at once and returns; a new cue cuts off one still playing,
   // a missing file plays nothing.

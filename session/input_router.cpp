@@ -147,12 +147,26 @@ void InputRouter::Touch(InputSource source, std::uint32_t place, TouchControl co
     if (control == TouchControl::kPicture) TogglePause(CauseOf(source));
     return;
   }
-  Press(at, client_ ? client_->TouchKey(control) : std::nullopt, false, CauseOf(source));
+  const std::optional<std::int16_t> code = client_ ? client_->TouchKey(control) : std::nullopt;
+  if (code == vk::Left || code == vk::Right) {
+    // Two thumbs on the walk: the zone touched last wins, as a thumb moving across expects,
+    // where the rules would keep walking left. The other zone's fingers are let go for the
+    // player until one touches it again; keys keep the rules' order.
+    const std::int16_t other = *code == vk::Left ? vk::Right : vk::Left;
+    std::vector<Place> others;
+    for (const auto& [input, its_code] : held_) {
+      if (std::get<0>(input).kind == InputSource::Kind::kTouch && its_code == other) {
+        others.push_back(input);
+      }
+    }
+    for (const Place& input : others) Let(input, false, CauseOf(source));
+  }
+  Press(at, code, false, CauseOf(source));
 }
 
 unsigned InputRouter::TouchControls() const {
   if (!client_) return 0;
-  if (Paused()) return 1u << static_cast<int>(TouchControl::kPicture) | 1u << kTouchPauseBit;
+  if (Paused()) return 1u << static_cast<int>(TouchControl::kPicture);
   unsigned shown = client_->PausesOnFocusLoss() ? 1u << kTouchPauseBit : 0;
   for (int i = 0; i < kTouchControls; ++i) {
     if (client_->TouchKey(static_cast<TouchControl>(i))) shown |= 1u << i;

@@ -84,10 +84,10 @@ class InputRouter {
   void Button(InputSource source, std::uint32_t place, PadButton button, KeyChange change);
   // A touch control, by its `place` (the finger on it): it stands for the key the screen
   // shown now gives it, and comes up as what it went down as. Paused, a tap on the picture
-  // resumes.
+  // resumes. A finger on Left lets go of the fingers on Right, and the other way round.
   void Touch(InputSource source, std::uint32_t place, TouchControl control, KeyChange change);
   // The touch controls to show now: bit i for TouchControl i, and kTouchPauseBit for the pause
-  // button (a shift running, or the game paused). Paused, only the picture, which resumes.
+  // button (a shift running). Paused, only the picture, which resumes.
   static constexpr int kTouchPauseBit = kTouchControls;
   unsigned TouchControls() const;
   // A controller's Back button went down: pause or resume.

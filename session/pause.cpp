@@ -37,6 +37,10 @@ constexpr int kPanelW = 460;
 constexpr int kPanelH = 160;
 constexpr int kPanelX = (kWindowWidth - kPanelW) / 2;
 constexpr int kPanelY = (kWindowHeight - kPanelH) / 2;
+// The end's panel stands over the closing panel, a little lower: below its heading, whose
+// descenders reach row 167, so the heading stays whole and the words below it are covered whole
+// (down to row 304), shadow and all.
+constexpr int kEndedY = 176;
 constexpr int kBorder = 8;
 constexpr int kRadius = 14;
 constexpr float kTitleSize = 54;
@@ -81,16 +85,16 @@ void Text(std::vector<Pixel>& frame, const TextBitmap& bm, int x, int y, Pixel c
   }
 }
 
-// The yard dimmed, and a panel with `title` and `prompt` over it.
+// The yard dimmed, and a panel with `title` and `prompt` over it, its top at `panel_y`.
 void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* title_text,
-                 const char* prompt_text) {
+                 const char* prompt_text, int panel_y = kPanelY) {
   frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   for (Pixel& p : frame) p = Dim(p);
   // The panel's shadow on the yard, below and to the right.
   constexpr int kShadow = 6;
-  for (int y = kPanelY + kShadow; y < kPanelY + kPanelH + kShadow; ++y) {
+  for (int y = panel_y + kShadow; y < panel_y + kPanelH + kShadow; ++y) {
     for (int x = kPanelX + kShadow; x < kPanelX + kPanelW + kShadow; ++x) {
-      if (!InRounded(x, y, kPanelX + kShadow, kPanelY + kShadow, kPanelW, kPanelH, kRadius)) {
+      if (!InRounded(x, y, kPanelX + kShadow, panel_y + kShadow, kPanelW, kPanelH, kRadius)) {
         continue;
       }
       Pixel& p = frame[static_cast<std::size_t>(y) * kWindowWidth + x];
@@ -99,14 +103,14 @@ void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* ti
   }
   // A small panel in the style of the start panels: a green board edge with a lighter trace
   // inside it, cream within.
-  for (int y = kPanelY; y < kPanelY + kPanelH; ++y) {
+  for (int y = panel_y; y < panel_y + kPanelH; ++y) {
     for (int x = kPanelX; x < kPanelX + kPanelW; ++x) {
-      if (!InRounded(x, y, kPanelX, kPanelY, kPanelW, kPanelH, kRadius)) continue;
+      if (!InRounded(x, y, kPanelX, panel_y, kPanelW, kPanelH, kRadius)) continue;
       Pixel colour = kBoard;
-      if (InRounded(x, y, kPanelX + kBorder, kPanelY + kBorder, kPanelW - 2 * kBorder,
+      if (InRounded(x, y, kPanelX + kBorder, panel_y + kBorder, kPanelW - 2 * kBorder,
                     kPanelH - 2 * kBorder, kRadius - kBorder / 2)) {
         colour = kCream;
-      } else if (InRounded(x, y, kPanelX + kBorder - 3, kPanelY + kBorder - 3,
+      } else if (InRounded(x, y, kPanelX + kBorder - 3, panel_y + kBorder - 3,
                            kPanelW - 2 * (kBorder - 3), kPanelH - 2 * (kBorder - 3),
                            kRadius - kBorder / 2 + 3)) {
         colour = kTrace;
@@ -120,7 +124,7 @@ void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* ti
   const TextBitmapRef prompt = text.Render(prompt_text, kPromptSize);
   const int gap = 6;
   const int block = title->height + gap + prompt->height;
-  const int top = kPanelY + (kPanelH - block) / 2;
+  const int top = panel_y + (kPanelH - block) / 2;
   const int tx = (kWindowWidth - title->width) / 2;
   for (int dy = -2; dy <= 4; ++dy) {
     for (int dx = -2; dx <= 4; ++dx) {
@@ -154,10 +158,11 @@ void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, Language 
                       bool touch) {
   if (language == Language::kEnglish) {
     DrawOverlay(frame, text, "THE END",
-                touch ? "Tap the picture for a new game" : "Press Space for a new game");
+                touch ? "Tap the picture for a new game" : "Press Space for a new game", kEndedY);
   } else {
     DrawOverlay(frame, text, "SLUT",
-                touch ? "Tryk på billedet for et nyt spil" : "Tryk Mellemrum for et nyt spil");
+                touch ? "Tryk på billedet for et nyt spil" : "Tryk Mellemrum for et nyt spil",
+                kEndedY);
   }
 }
 

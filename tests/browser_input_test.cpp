@@ -285,6 +285,11 @@ TEST(BrowserTouch, EachScreenShowsItsControlsAndAShiftIsPlayedByThemAlone) {
   tap(C::kPicture);
   EXPECT_EQ(sc.game().gameState, stPlaying);
   EXPECT_EQ(router.TouchControls(), bits({C::kLeft, C::kRight, C::kDrop}, true)) << "the yard";
+  // Paused by the pause button: the picture alone, which resumes.
+  router.TogglePause(PauseCause::kTouch);
+  EXPECT_EQ(router.TouchControls(), bits({C::kPicture}, false)) << "paused";
+  tap(C::kPicture);
+  EXPECT_FALSE(router.Paused());
   // One finger walks while another taps the drop.
   RouteBrowserTouch(router, {100, static_cast<int>(C::kRight), kDown});
   sc.Run("wait 100");

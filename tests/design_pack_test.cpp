@@ -1,6 +1,6 @@
-// The web page's design packs: the English panels, stored against their Danish drawings, come
-// out of the pack as the pixels of their own PNGs; what has no drawing of its size goes in as
-// it is.
+// The web page's design packs: the English panels, stored against their Danish drawings, and
+// the page's touch drawings, stored against the game's, come out of the pack as the pixels of
+// their own PNGs; what has no drawing of its size goes in as it is.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,8 +16,8 @@
 namespace plontrik {
 namespace {
 
-PictureRef Design(const std::string& file) {
-  const std::string path = std::string(PLONTRIK_SOURCE_DIR) + "/assets/design/" + file;
+PictureRef Design(const std::string& file, const char* folder = "design") {
+  const std::string path = std::string(PLONTRIK_SOURCE_DIR) + "/assets/" + folder + "/" + file;
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> Raw(const Picture& p) {
   return raw;
 }
 
-TEST(DesignPack, EnglishPanelsComeBackAsTheirPngs) {
+TEST(DesignPack, PanelsStoredAgainstOthersComeBackAsTheirPngs) {
   const char* const panels[] = {"afslutbox", "startbox", "startbox2", "startbox3"};
   std::vector<std::uint8_t> danish, english;
   std::map<std::string, PictureRef> own;
@@ -48,6 +48,11 @@ TEST(DesignPack, EnglishPanelsComeBackAsTheirPngs) {
     design_pack::Append(danish, panel + ".png.raw", *da);
     design_pack::Append(english, panel + "_en.png.raw", *en, da.get(), panel + ".png.raw");
     own[panel + "_en.png.raw"] = en;
+    if (panel == "afslutbox") continue;
+    const PictureRef touch = Design(panel + "_touch.png", "web");
+    ASSERT_TRUE(touch);
+    design_pack::Append(english, panel + "_touch.png.raw", *touch, da.get(), panel + ".png.raw");
+    own[panel + "_touch.png.raw"] = touch;
   }
   // Against a picture of another size: kept as it is, and said to be.
   const PictureRef yard = Design("yard.png");
@@ -67,21 +72,30 @@ TEST(DesignPack, EnglishPanelsComeBackAsTheirPngs) {
   for (const auto& e : entries) {
     SCOPED_TRACE(e.name);
     ASSERT_TRUE(own.count(e.name));
+    const std::vector<std::uint8_t> stored(e.bytes.begin(), e.bytes.end());
     if (e.name == "yard.png.raw") {
       EXPECT_TRUE(e.against.empty());
-    } else {
-      ASSERT_TRUE(by_name.count(e.against)) << e.against;
-      // Stored as it is, the pack would have gained nothing.
-      EXPECT_NE(std::vector<std::uint8_t>(e.bytes.begin(), e.bytes.end()), Raw(*own[e.name]));
-      EXPECT_TRUE(design_pack::Restore(e.bytes, by_name[e.against]));
+      EXPECT_EQ(stored, Raw(*own[e.name]));
+      continue;
     }
-    EXPECT_EQ(std::vector<std::uint8_t>(e.bytes.begin(), e.bytes.end()), Raw(*own[e.name]));
+    ASSERT_TRUE(by_name.count(e.against)) << e.against;
+    // Only where the words and keys differ: a panel has bands of words, not a picture's worth.
+    EXPECT_LT(stored.size(), Raw(*own[e.name]).size() / 4);
+    const auto restored = design_pack::Restore(e.bytes, by_name[e.against]);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, Raw(*own[e.name]));
   }
-  // Restoring against a picture of another size changes nothing.
-  const auto yard_entry = entries.back();
-  const std::vector<std::uint8_t> before(yard_entry.bytes.begin(), yard_entry.bytes.end());
+  // Against a picture of another size, or with a patch cut short or outside the picture:
+  // nothing.
+  const auto& yard_entry = entries.back();
   EXPECT_FALSE(design_pack::Restore(yard_entry.bytes, by_name.begin()->second));
-  EXPECT_EQ(std::vector<std::uint8_t>(yard_entry.bytes.begin(), yard_entry.bytes.end()), before);
+  const auto& en = entries.front();
+  const std::vector<std::uint8_t> whole(en.bytes.begin(), en.bytes.end());
+  const auto against = by_name[en.against];
+  EXPECT_FALSE(design_pack::Restore(std::span(whole).first(whole.size() - 1), against));
+  std::vector<std::uint8_t> moved = whole;
+  moved[12] = 0xFF;  // the first patch's left edge past the right of the picture
+  EXPECT_FALSE(design_pack::Restore(moved, against));
 }
 
 }  // namespace

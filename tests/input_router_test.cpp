@@ -27,6 +27,12 @@ class LogClient : public WindowClient {
     if (button == PadButton::kLeft) return vk::Left;
     return std::nullopt;
   }
+  // The yard's walk zones.
+  std::optional<std::int16_t> TouchKey(TouchControl control) const override {
+    if (control == TouchControl::kLeft) return vk::Left;
+    if (control == TouchControl::kRight) return vk::Right;
+    return std::nullopt;
+  }
   std::vector<std::string> Take() { return std::exchange(log, {}); }
 
   std::vector<std::string> log;
@@ -75,6 +81,36 @@ TEST_F(Router, ACodeHeldByManyInputsGoesDownWithEachAndUpOnlyWithTheLast) {
   Key(vk::Right, KeyChange::kRepeat);
   router.Button(kPad0, kDpadLeft, PadButton::kLeft, KeyChange::kUp);
   EXPECT_EQ(client.Take(), Log{});
+}
+
+TEST_F(Router, TwoThumbsOnTheWalkZonesTheOneTouchedLastWinsWhileKeysKeepTheRulesOrder) {
+  constexpr InputSource kTouch = InputSource::Touch(0);
+  const auto finger = [&](std::uint32_t id, TouchControl zone, KeyChange change) {
+    router.Touch(kTouch, id, zone, change);
+  };
+  // Two fingers on Left, then a third on Right: Left is let go, no press, once.
+  finger(1, TouchControl::kLeft, KeyChange::kDown);
+  finger(2, TouchControl::kLeft, KeyChange::kDown);
+  finger(3, TouchControl::kRight, KeyChange::kDown);
+  EXPECT_EQ(client.Take(), (Log{"down 37", "down 37", "release 37", "down 39"}));
+  // Right lifted: Left stays let go until a finger touches it again.
+  finger(3, TouchControl::kRight, KeyChange::kUp);
+  finger(1, TouchControl::kLeft, KeyChange::kUp);
+  EXPECT_EQ(client.Take(), (Log{"up 39"}));
+  finger(4, TouchControl::kLeft, KeyChange::kDown);
+  finger(2, TouchControl::kLeft, KeyChange::kUp);
+  finger(4, TouchControl::kLeft, KeyChange::kUp);
+  EXPECT_EQ(client.Take(), (Log{"down 37", "up 37"}));
+  // The keyboard's Left is no finger's: held with a finger on Right, both reach the rules,
+  // which walk left as with two keys; nor does the key let go of a finger.
+  Key(vk::Left, KeyChange::kDown);
+  finger(5, TouchControl::kRight, KeyChange::kDown);
+  Key(vk::Right, KeyChange::kDown);
+  EXPECT_EQ(client.Take(), (Log{"down 37", "down 39", "down 39"}));
+  Key(vk::Left, KeyChange::kUp);
+  Key(vk::Right, KeyChange::kUp);
+  finger(5, TouchControl::kRight, KeyChange::kUp);
+  EXPECT_EQ(client.Take(), (Log{"up 37", "up 39"}));
 }
 
 TEST_F(Router, AButtonComesUpAsTheKeyItWentDownAsEvenWhenTheScreenChanged) {

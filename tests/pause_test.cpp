@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "game/game_window.h"
 #include "label_text/ttf_text.h"
+#include "platform/built_in.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_host.h"
 #include "player.h"
@@ -452,6 +454,58 @@ TEST(Pause, ThePanelCoversTheTitleItDimsAndNamesTheWayBackAsThePlayerPaused) {
   EXPECT_GT(t.x1 - t.x0, b.x1 - b.x0);
   EXPECT_GT(t.x0, board.x0);
   EXPECT_LT(t.x1, board.x1);
+}
+
+// The web page's end over the closing panel in either language: each line of the panel's words
+// is covered whole or left whole, the heading's descenders too ("Congratulations" read as
+// "Conaratulations" under an end's panel placed higher).
+TEST(Pause, TheEndsPanelCutsNoLineOfTheClosingPanel) {
+  Scenario sc;
+  const int left = static_cast<int>(sc.game().imgAfslutbox.Left) / kTwipsPerPixel;
+  const int top = static_cast<int>(sc.game().imgAfslutbox.Top) / kTwipsPerPixel;
+  TtfText text;
+  for (const auto& [file, language] :
+       {std::pair{"afslutbox.png", Language::kDanish}, {"afslutbox_en.png", Language::kEnglish}}) {
+    SCOPED_TRACE(file);
+    const PictureRef panel = BuiltInPicture(file, "imgAfslutbox");
+    ASSERT_TRUE(panel);
+    std::vector<Pixel> frame(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
+    for (int y = 0; y < panel->height; ++y) {
+      for (int x = 0; x < panel->width; ++x) {
+        frame[static_cast<std::size_t>(top + y) * kWindowWidth + left + x] =
+            panel->pixels[static_cast<std::size_t>(y) * panel->width + x];
+      }
+    }
+    // The rows with ink inside the panel's pale text area, as lines.
+    std::vector<std::pair<int, int>> lines;
+    for (int y = top + 26; y < top + panel->height - 26; ++y) {
+      bool ink = false;
+      for (int x = left + 26; x < left + panel->width - 26 && !ink; ++x) {
+        const Pixel p = At(frame, x, y);
+        ink = std::min({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) < 150;
+      }
+      if (!ink) continue;
+      if (!lines.empty() && lines.back().second == y - 1) {
+        lines.back().second = y;
+      } else {
+        lines.emplace_back(y, y);
+      }
+    }
+    ASSERT_GE(lines.size(), 4u) << "the heading, the sum's line, WELL DONE, the question";
+    for (const bool touch : {false, true}) {
+      std::vector<Pixel> ended = frame;
+      DrawEndedOverlay(ended, text, language, touch);
+      // The panel's green edge, and its shadow six rows below it.
+      const Box board = BoxOf(ended, 0x196633);
+      const int from = board.y0, to = board.y1 + 6;
+      for (const auto& [first, last] : lines) {
+        EXPECT_TRUE(last < from || first > to || (first >= from && last <= to))
+            << "rows " << first << "-" << last << " under a panel from " << from << " to " << to;
+      }
+      // The heading stays above it, whole.
+      EXPECT_LT(lines.front().second, from);
+    }
+  }
 }
 
 }  // namespace

@@ -498,8 +498,10 @@ var Module = (() => {
   // then, for these settings: shown at once, until the game draws the same pixels over it. Keys
   // meanwhile wait for the game (earlyKeys). Kept as the canvas's bytes, which go back on it as
   // they are, with nothing to decode first. Drawn with the settings' text as the next visit
-  // reads it (the game writes it back at its start) and the browser's languages.
-  const drawnWith = (text) => text + '\n' + navigator.languages.join(',');
+  // reads it (the game writes it back at its start), the browser's languages and whether the
+  // page starts with its touch controls (their panels differ).
+  const drawnWith = (text) => text + '\n' + navigator.languages.join(',') +
+      (matchMedia('(pointer: coarse)').matches ? '\ntouch' : '');
   let kept = false;
   // Asked for in the page's head, before anything else (index.html).
   Promise.resolve(window.plontrikKeptFrame).then((r) => {
@@ -533,7 +535,9 @@ var Module = (() => {
           .catch((e) => fail('plontrik.wasm', e.say ? e : damaged(e.message)));
       return {};
     },
+    // A touch screen found already: its panels are the first frame's.
     arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
+                ...(matchMedia('(pointer: coarse)').matches ? ['--touch'] : []),
                 '--settings', settingsText, '--language', startLanguage],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
@@ -686,10 +690,12 @@ var Module = (() => {
     onAbort: () => {
       say((w) => w.stopped);
     },
-    // N on the closing panel: the yard says the game has ended (the host draws it).
+    // N on the closing panel: the yard says the game has ended (the host draws it), and so does
+    // the status line below a keyboard's picture. A touch screen's yard says it alone: the
+    // line would only repeat it.
     plontrikEnded: () => {
       ended = true;
-      say((w) => touch.on ? w.endedByTouch : w.ended);
+      if (!touch.on) say((w) => w.ended);
     },
   };
 
@@ -761,21 +767,36 @@ var Module = (() => {
   // The picture as large as fits beside the controls or above them, whichever is larger. Sharp
   // pixels: a whole number of the screen's own pixels per yard pixel when that fills at least
   // four fifths of the room; otherwise the room's own size, each yard pixel one or the next
-  // whole number of screen pixels wide (docs/decisions.md).
-  const SIDE = 160, BELOW = 230, BAR = 60;
+  // whole number of screen pixels wide (docs/decisions.md). A phone held sideways, lower than
+  // the yard, gives the picture its whole height: where the columns beside it are narrow
+  // (.folded), the page's buttons fold behind one.
+  const SIDE = 160, BELOW = 230, BAR = 60, NARROW = 64;
+  const menu = document.getElementById('menu');
+  const openMenu = (open) => {
+    document.body.classList.toggle('menu-open', open);
+    menu.setAttribute('aria-expanded', open ? 'true' : 'false');
+  };
+  menu.addEventListener('click', () => openMenu(!document.body.classList.contains('menu-open')));
   const touchLayout = () => {
     const cs = getComputedStyle(document.body);
     const w = document.body.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
     const h = document.body.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
     const beside = Math.min((w - 2 * SIDE) / W, h / H);
     const above = Math.min(w / W, (h - BAR - BELOW) / H);
-    const mode = beside >= above ? 'beside' : 'above';
-    const fit = Math.max(0.25, Math.max(beside, above));
+    const folded = h < H ? Math.min((w - 2 * NARROW) / W, h / H) : 0;
+    let mode = beside >= above ? 'beside' : 'above';
+    let fit = Math.max(0.25, Math.max(beside, above));
+    if (folded > fit) {
+      mode = 'folded';
+      fit = folded;
+    }
     const dpr = devicePixelRatio || 1;
     const whole = Math.floor(fit * dpr);
-    const scale = whole >= 1 && whole / (fit * dpr) >= 0.8 ? whole / dpr : fit;
-    document.body.classList.toggle('beside', mode === 'beside');
-    document.body.classList.toggle('above', mode === 'above');
+    // Held sideways, lower than the yard, the whole height counts for more than sharp edges.
+    const sharp = h >= H && whole >= 1 && whole / (fit * dpr) >= 0.8;
+    const scale = sharp ? whole / dpr : fit;
+    for (const m of ['beside', 'above', 'folded']) document.body.classList.toggle(m, mode === m);
+    if (mode !== 'folded') openMenu(false);
     document.body.style.setProperty('--yard-w', Math.ceil(W * scale) + 'px');
     document.body.style.setProperty('--yard-h', Math.ceil(H * scale) + 'px');
     canvas.style.width = (W * scale) + 'px';

@@ -29,11 +29,11 @@ const PLONTRIK_WORDS = {
     // Later, while the game runs.
     stopped: 'Spillet stoppede på en fejl (se konsollen). Genindlæs siden.',
     ended: 'Spillet er slut. Mellemrum, Enter, J eller et tryk på spillet starter et nyt.',
-    endedByTouch: 'Spillet er slut. Tryk på billedet for et nyt.',
     // A touch screen's: the page's buttons (the pause box's words short enough for a phone)
     // and the game's controls, as the panels name the keys.
     sound: 'Lyd',
     autopause: 'Autopause',
+    menu: 'Menu',
     left: 'Venstre',
     right: 'Højre',
     moreTime: 'Mere tid',
@@ -67,9 +67,9 @@ const PLONTRIK_WORDS = {
     cannotLoad: 'it cannot be loaded',
     stopped: 'The game stopped on a fault (see the console). Reload the page.',
     ended: 'The game is over. Space, Enter, Y or a tap on the game starts a new one.',
-    endedByTouch: 'The game is over. Tap the picture for a new one.',
     sound: 'Sound',
     autopause: 'Auto-pause',
+    menu: 'Menu',
     left: 'Left',
     right: 'Right',
     moreTime: 'More time',

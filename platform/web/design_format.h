@@ -4,6 +4,7 @@
 // words, then 0x00RRGGBB pixels), as the native build embeds them. Plain C++, so the build's
 // packing tool, the page's module and the native tests share it.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,26 +14,32 @@
 
 namespace plontrik::design_pack {
 
-// Appends `picture` as `name`. With `against` a picture of the same size, its pixels go in as
-// their byte-wise XOR with those of `against` and the name says which picture that was: an
-// English panel differs from its Danish drawing only where the words are, so what is left is
-// mostly zeros and gzips to a third. A picture of another size goes in as it is.
+// Appends `picture` as `name`. With `against` a picture of the same size, only the pixels that
+// differ from it go in, and the name says which picture that was: an English panel differs from
+// its Danish drawing only where the words are, a touch screen's drawing only in its keys and
+// prompt. They go in as patches, one for each band of rows with a difference, as wide as the
+// differences in it: the width and the height, the number of patches, then each patch's left,
+// top, width and height (32-bit words) and its pixels. Patches of the picture's own pixels
+// gzip to half of what the pixels XORed with the other picture's did, which are noise where the
+// two differ. A picture of another size goes in as it is.
 void Append(std::vector<std::uint8_t>& pack, std::string_view name, const Picture& picture,
             const Picture* against = nullptr, std::string_view against_name = {});
 
 struct Entry {
   std::string name;
-  // The picture whose pixels the bytes are XORed with; empty when they are the pixels.
+  // The picture the patches go over; empty when the bytes are the picture's own.
   std::string against;
-  // The width, the height and the pixels.
+  // The width, the height and the pixels; or, stored against another picture, the patches.
   std::span<std::uint8_t> bytes;
 };
 
 // The pictures of a pack, where they lie in it; a damaged end is left out.
 std::vector<Entry> Index(std::span<std::uint8_t> pack);
 
-// Turns the bytes of an entry stored against `against` back into the picture's own. False, and
-// nothing changed, when the two are not of one size.
-bool Restore(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> against);
+// The picture of an entry stored against `against` (its width, height and pixels): that
+// picture with the entry's patches over it. Nothing when the two are not of one size or a
+// patch does not lie inside the picture.
+std::optional<std::vector<std::uint8_t>> Restore(std::span<const std::uint8_t> patches,
+                                                 std::span<const std::uint8_t> against);
 
 }  // namespace plontrik::design_pack

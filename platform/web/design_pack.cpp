@@ -44,6 +44,8 @@ struct Pack {
   std::unique_ptr<std::uint8_t[]> data;
   std::span<const std::uint8_t> bytes;
   std::map<std::string, std::span<const std::uint8_t>, std::less<>> files;
+  // The pictures stored against another, made whole; each keeps its memory when the list grows.
+  std::vector<std::vector<std::uint8_t>> restored;
 
   // The page's, or with none from it, the tests' file when `file_too`. A picture stored against
   // another (the English panels against the Danish) is restored from this pack or `before`.
@@ -78,7 +80,11 @@ struct Pack {
       auto it = files.find(e.against);
       const std::span<const std::uint8_t>* base =
           it != files.end() ? &it->second : Find(before, e.against);
-      if (base && design_pack::Restore(e.bytes, *base)) files.emplace(std::move(e.name), e.bytes);
+      if (!base) continue;
+      if (auto picture = design_pack::Restore(e.bytes, *base)) {
+        restored.push_back(std::move(*picture));
+        files.emplace(std::move(e.name), std::span<const std::uint8_t>(restored.back()));
+      }
     }
   }
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/run_time_files.h"
+#include "platform/embedded.h"
 #include "platform/web/browser_input.h"
 
 // clang-format off
@@ -318,6 +319,18 @@ void WebHost::SetTouchScreen(bool on) {
   if (on == touch_screen_) return;
   touch_screen_ = on;
   if (client_) Present(false);
+}
+
+std::string WebHost::DesignFile(std::string_view file) const {
+  const std::size_t dot = file.rfind('.');
+  if (touch_screen_ && dot != std::string_view::npos) {
+    std::string touch(file.substr(0, dot));
+    touch += "_touch";
+    touch += file.substr(dot);
+    std::string chosen = Host::DesignFile(touch);
+    if (!EmbeddedFile(chosen + ".raw").empty()) return chosen;
+  }
+  return Host::DesignFile(file);
 }
 
 void WebHost::PollPads() {

@@ -71,8 +71,12 @@ class WebHost : public Host, public InputHost {
   void Touch(const BrowserTouch& touch);
   void TouchPause();
   // The page has a touch screen: a pause by losing the focus then tells the player to tap the
-  // picture, not to press P.
+  // picture, not to press P, and the panels that name keys are the page's touch drawings of
+  // them. Set before the game is made, or the game takes its panel pictures again after it.
   void SetTouchScreen(bool on);
+  // The page's touch drawing of a panel ("startbox_touch.png", in the language's drawing) while
+  // it shows its touch controls and has one; the game's own otherwise.
+  std::string DesignFile(std::string_view file) const override;
 
  private:
   // Runs the ticks due by `now` (ms on the scheduler's clock) and shows what changed.

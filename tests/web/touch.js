@@ -2,7 +2,8 @@
 // The web page on a phone in Chromium's emulation (touch, a mobile viewport): a whole shift
 // played by touch alone, its canvas compared with plontrik-sim's pictures of the same moments
 // as tests/web/run.js does for the keyboard; two fingers at once; a cancelled touch; the phone
-// turned mid-shift; the sound from the first touch's end; the controls never over the picture.
+// turned mid-shift; the sound from the first touch's end; the controls never over the picture;
+// the page's own touch drawings of the panels that name keys, pixel for pixel as rendered.
 //
 //   node tests/web/touch.js SITE SIM      (SITE: build-web/site; SIM: a native plontrik-sim)
 //
@@ -141,7 +142,7 @@ const held = (page, code) => page.evaluate((c) => plontrikTest.held(c), code);
 const latched = (page, code) => page.evaluate((c) => plontrikTest.latched(c), code);
 
 // ---- Pictures: the simulator's PNGs and the canvas, as RGBA.
-function readPng(file) {
+function readPng(file, size = [W, H]) {
   const b = fs.readFileSync(file);
   let at = 8, w = 0, h = 0, channels = 0;
   const idat = [];
@@ -183,8 +184,26 @@ function readPng(file) {
     }
     prev = line;
   }
-  assert.deepStrictEqual([w, h], [W, H], file);
+  assert.deepStrictEqual([w, h], size, file);
   return out;
+}
+
+// What a touch screen shows where the simulator (a keyboard's game) shows a panel that names
+// keys: the page's touch drawing of it (assets/web), as rendered, in the panel's place.
+const PANEL = {x: 96, y: 104, w: 470, h: 270};
+const TOUCH_PANELS = {'01-title.png': 'startbox', '02-length.png': 'startbox2',
+                      '03-one-minute.png': 'startbox2', '04-controls.png': 'startbox3'};
+const touchPanel = (name, language) => readPng(
+    path.join(__dirname, '..', '..', 'assets', 'web', `${name}_touch${language}.png`),
+    [PANEL.w, PANEL.h]);
+function onTouch(shots, shot, language = '') {
+  const want = readPng(path.join(shots, shot));
+  if (!TOUCH_PANELS[shot]) return want;
+  const panel = touchPanel(TOUCH_PANELS[shot], language);
+  for (let y = 0; y < PANEL.h; ++y) {
+    panel.copy(want, ((PANEL.y + y) * W + PANEL.x) * 4, y * PANEL.w * 4, (y + 1) * PANEL.w * 4);
+  }
+  return want;
 }
 
 async function canvasPixels(page) {
@@ -280,7 +299,7 @@ async function playByTouch(phone, lines, shots, turn) {
         assert.deepStrictEqual(await layoutFaults(page), [], `turned to ${turn.to.width}`);
       }
       await advance(page, 0);
-      const diff = differences(await canvasPixels(page), readPng(path.join(shots, arg)));
+      const diff = differences(await canvasPixels(page), onTouch(shots, arg));
       assert.strictEqual(diff, '', `${arg} (t = ${await page.evaluate(() => plontrikTest.now())})`);
       seen.push(arg);
     } else if (cmd === 'pause' || cmd === 'blur') {
@@ -296,8 +315,8 @@ async function playByTouch(phone, lines, shots, turn) {
       await advance(page, Number(arg));
       assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t, `${cmd}: time stood`);
       assert.notStrictEqual(differences(await canvasPixels(page), before), '', `${cmd}: paused`);
-      // Paused, the yard's controls are gone: only the picture and the pause button answer.
-      assert.deepStrictEqual(await shownControls(page), [C.pause], `${cmd}: the controls`);
+      // Paused, the yard's controls are gone, the pause button too: only the picture answers.
+      assert.deepStrictEqual(await shownControls(page), [], `${cmd}: the controls`);
       await tap(phone, C.picture);
       await advance(page, 0);
       assert.strictEqual(differences(await canvasPixels(page), before), '', `${cmd}: resumed`);
@@ -322,6 +341,9 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
             'a coarse pointer shows the touch controls');
   assert.deepStrictEqual(await layoutFaults(page), []);
   assert.ok(await page.evaluate(() => document.body.classList.contains('above')), 'portrait');
+  // The title says to tap the picture: the page's drawing of it in the game's.
+  assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '01-title.png')), '',
+                     'the touch title');
   // The title panel has no buttons: the picture is its key.
   assert.deepStrictEqual(await shownControls(page), []);
   assert.ok(await page.evaluate(() => !document.querySelector('.hint').hidden), 'the hint');
@@ -339,9 +361,20 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
   const lines = fs.readFileSync(path.join(__dirname, 'shift.script'), 'utf8').split('\n');
   const rest = lines.slice(lines.indexOf('tap Space') + 2);
   assert.strictEqual(rest[0], 'shot 02-length.png');
-  const seen = await playByTouch(phone, rest, shots, {before: '09-sorted.png', to: LANDSCAPE});
+  const seen = await playByTouch(phone, rest.slice(0, rest.indexOf('tap N')), shots,
+                                 {before: '09-sorted.png', to: LANDSCAPE});
   assert.strictEqual(seen.length, 15);
   assert.ok(await page.evaluate(() => document.body.classList.contains('beside')), 'landscape');
+  // Upright again, "Nej" ends the game: the yard says so, and nothing moves the picture.
+  await page.setViewport(PORTRAIT);
+  const yardBox = () => page.evaluate(async () => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const r = document.getElementById('yard').getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height];
+  });
+  const before = await yardBox();
+  await playByTouch(phone, rest.slice(rest.indexOf('tap N')), shots);
+  assert.deepStrictEqual(await yardBox(), before, 'the picture stays where it was');
   assert.ok(await page.evaluate(() => plontrikTest.ended()), '"Nej" ended the game');
   assert.deepStrictEqual(await shownControls(page), [], 'an ended game has no controls');
   // The catches, the sort and the miss each played a cue, through the page's one voice.
@@ -351,13 +384,12 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
   await tap(phone, C.picture);
   assert.ok(!(await page.evaluate(() => plontrikTest.ended())), 'a new game');
   await advance(page, 100);
-  assert.strictEqual(differences(await canvasPixels(page),
-                                 readPng(path.join(shots, '01-title.png'))), '');
+  assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '01-title.png')), '');
   await page.close();
 });
 
-test('two fingers: Left held while the other taps the drop; a touch cancelled mid-walk ' +
-     'latches nothing', async () => {
+test('two fingers: two thumbs on Left and Right, the last touched walking; Left held while the ' +
+     'other taps the drop; a touch cancelled mid-walk latches nothing', async () => {
   const phone = await openPhone(LANDSCAPE);
   const {page} = phone;
   for (const c of [C.picture, C.ok, C.picture]) {
@@ -366,6 +398,18 @@ test('two fingers: Left held while the other taps the drop; a touch cancelled mi
   }
   assert.deepStrictEqual((await shownControls(page)).sort(),
                          [C.left, C.right, C.drop, C.pause].sort(), 'the yard\'s controls');
+  // Two thumbs: Right held, then Left; the one touched last walks, and Right stays let go
+  // (no press) until touched again.
+  await fingerDown(phone, C.right);
+  const left = await fingerDown(phone, C.left);
+  assert.deepStrictEqual([await held(page, 37), await held(page, 39)], [true, false], 'Left wins');
+  assert.ok(!(await latched(page, 39)), 'Right let go, not pressed');
+  await fingerUp(phone, left);
+  assert.deepStrictEqual([await held(page, 37), await held(page, 39)], [false, false]);
+  await fingerDown(phone, C.right);
+  assert.ok(await held(page, 39), 'Right touched again walks right');
+  await cancelAll(phone);
+  assert.ok(!(await held(page, 39)) && !(await latched(page, 39)));
   const walk = await fingerDown(phone, C.left);
   await advance(page, 100);
   assert.ok(await held(page, 37), 'walks');
@@ -397,6 +441,20 @@ test('two fingers: Left held while the other taps the drop; a touch cancelled mi
   await page.close();
 });
 
+test('a first touch on a page with a keyboard\'s panels shows the touch drawing of the one on ' +
+     'show at once', async () => {
+  const shots = simulate('shift.script');
+  const {page} = await openPhone({width: 1024, height: 768});
+  const title = path.join(shots, '01-title.png');
+  assert.strictEqual(differences(await canvasPixels(page), readPng(title)), '', 'the keyboard\'s');
+  // A touch the page hears before it knows the screen has them.
+  await page.evaluate(() => document.dispatchEvent(new TouchEvent('touchstart', {bubbles: true})));
+  await advance(page, 0);
+  assert.ok(await page.evaluate(() => document.body.classList.contains('touch')));
+  assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '01-title.png')), '');
+  await page.close();
+});
+
 test('a tap on the picture while the game still loads is its Space once it runs', async () => {
   const shots = simulate('shift.script');
   await start();
@@ -418,8 +476,7 @@ test('a tap on the picture while the game still loads is its Space once it runs'
   await page.waitForFunction(() => plontrikFirstFrame() !== null, {timeout: 30000});
   await page.waitForFunction(() => plontrikTest.latched(32), {timeout: 5000});
   await advance(page, 10);
-  assert.strictEqual(differences(await canvasPixels(page),
-                                 readPng(path.join(shots, '02-length.png'))), '');
+  assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '02-length.png')), '');
   await page.close();
 });
 
@@ -451,34 +508,89 @@ test('in English the closing panel\'s answers are "Yes" and "No", and "Yes" is a
   await context.close();
 });
 
-test('the controls fit beside or below the picture and never cover it, from 360 x 640 up',
-     async () => {
+// Phones and tablets either way up: the picture never covered and never cut off, the controls
+// at least 48 pixels. Held sideways lower than the yard, a phone gives the picture its whole
+// height and folds the page's buttons behind one, in the column beside it, opened there too.
+const VIEWPORTS = [
+  // width, height, device pixels, the layout, the picture's height (0: not checked)
+  [568, 320, 2, 'folded', 320], [640, 360, 3, 'folded', 360], [667, 375, 2, 'folded', 375],
+  [740, 360, 4, 'folded', 360], [812, 375, 3, 'folded', 375], [844, 390, 3, 'beside', 390],
+  [915, 412, 2.6, 'beside', 412], [320, 568, 2, 'above', 0], [360, 640, 3, 'above', 0],
+  [390, 844, 3, 'above', 0], [768, 1024, 2, 'above', 0], [1024, 768, 2, 'beside', 0],
+  [1280, 800, 1, 'beside', 0],
+];
+test('the layout of every viewport: the picture as large as the controls leave it, never ' +
+     'covered, the controls at least 48 pixels', async () => {
   const phone = await openPhone({width: 360, height: 640, isMobile: true, hasTouch: true});
   const {page} = phone;
-  const sizes = [[360, 640], [640, 360], [390, 844], [844, 390], [768, 1024], [1024, 768],
-                 [1280, 800]];
   const screens = [[], [C.picture], [C.ok], [C.picture]];
   for (const [i, step] of screens.entries()) {
     for (const c of step) await tap(phone, c);
     await advance(page, 10);
-    for (const [width, height] of sizes) {
-      await page.setViewport({width, height, isMobile: true, hasTouch: true});
-      const faults = await layoutFaults(page);
-      assert.deepStrictEqual(faults, [], `${width} x ${height}, screen ${i}`);
-      // The picture fills most of what the controls leave of the room.
-      const share = await page.evaluate(() => {
+    for (const [width, height, dpr, mode, yardHeight] of VIEWPORTS) {
+      const name = `${width} x ${height}, screen ${i}`;
+      await page.setViewport({width, height, deviceScaleFactor: dpr, isMobile: true,
+                              hasTouch: true});
+      assert.deepStrictEqual(await layoutFaults(page), [], name);
+      const got = await page.evaluate(() => {
         const r = document.getElementById('yard').getBoundingClientRect();
-        return Math.max(r.width / innerWidth, r.height / innerHeight);
+        const shown = [...document.querySelectorAll('#bar > *')]
+                          .filter((el) => el.offsetParent !== null).map((el) => el.id);
+        return {mode: ['folded', 'beside', 'above'].find((m) => document.body.classList.contains(m)),
+                box: [r.x, r.y, r.width, r.height], share: Math.max(r.width / innerWidth,
+                                                                    r.height / innerHeight),
+                shown};
       });
-      assert.ok(share > 0.55, `${width} x ${height}: the picture takes ${share} of the page`);
+      assert.strictEqual(got.mode, mode, name);
+      assert.ok(got.share > 0.55, `${name}: the picture takes ${got.share} of the page`);
+      if (yardHeight) assert.ok(Math.abs(got.box[3] - yardHeight) < 0.5, `${name}: ${got.box}`);
+      if (mode !== 'folded') {
+        assert.ok(!got.shown.includes('menu'), `${name}: no menu button`);
+        continue;
+      }
+      assert.deepStrictEqual(got.shown, ['menu'], `${name}: the page's buttons folded`);
+      await page.click('#menu');
+      assert.deepStrictEqual(await layoutFaults(page), [], `${name}, the menu open`);
+      const open = await page.evaluate(() => {
+        const r = document.getElementById('yard').getBoundingClientRect();
+        return [[r.x, r.y, r.width, r.height],
+                ['fullscreen', 'sound', 'pause-label', 'language-label'].filter(
+                    (id) => document.getElementById(id).offsetParent !== null)];
+      });
+      assert.deepStrictEqual(open, [got.box, ['fullscreen', 'sound', 'pause-label',
+                                              'language-label']], `${name}, the menu open`);
+      await page.click('#menu');
     }
   }
   await page.close();
 });
 
-test('screenshots at four sizes', {skip: !process.env.PLONTRIK_SHOTS}, async () => {
+test('screenshots at six sizes, and the touch panels in both languages',
+     {skip: !process.env.PLONTRIK_SHOTS}, async () => {
   const dir = process.env.PLONTRIK_SHOTS;
-  const views = [['390x844', PORTRAIT], ['844x390', LANDSCAPE],
+  const small = {width: 640, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  // The three panels that name keys, as a small phone held sideways shows them.
+  for (const languages of [['da-DK', 'da'], ['en-GB', 'en']]) {
+    await start();
+    const page = await browser.newPage();
+    await page.setBypassServiceWorker(true);
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'languages', {get: () => l});
+    }, languages);
+    await page.setViewport(small);
+    await page.goto(base + 'index.html?virtual=' + SEED);
+    await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
+    const phone = {page, cdp: await page.createCDPSession(), fingers: new Map()};
+    for (const [shot, control] of [['title', C.picture], ['length', C.ok], ['controls', null]]) {
+      await advance(page, 10);
+      await page.screenshot({path: path.join(dir, `640x360-${languages[1]}-${shot}.png`)});
+      if (control !== null) await tap(phone, control);
+    }
+    await page.close();
+  }
+  const views = [['390x844', PORTRAIT], ['844x390', LANDSCAPE], ['640x360', small],
+                 ['568x320', {width: 568, height: 320, deviceScaleFactor: 2, isMobile: true,
+                              hasTouch: true}],
                  ['1024x768', {width: 1024, height: 768, isMobile: true, hasTouch: true}],
                  ['1920x1080', {width: 1920, height: 1080}]];
   for (const [name, view] of views) {

@@ -258,17 +258,18 @@ def base_panel():
 
 
 # ------------------------------------------------------------------ keys
-def draw_key(img, x, y, w, h, lit, label=None, arrow=None):
+def draw_key(img, x, y, w, h, lit, label=None, arrow=None, radius=5, face_radius=3, arrow_size=7.5):
+    """A key cap at 1x coordinates; a round one (the page's touch buttons) has radius w / 2."""
     layer = Image.new("RGBA", (img.width * S, img.height * S), (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
     X, Y, Wd, Hd = x * S, y * S, w * S, h * S
     face_top, face_bot, side = ((255, 216, 96), (246, 164, 36), (190, 108, 20)) if lit else \
         ((252, 252, 248), (218, 218, 214), (150, 150, 146))
     # soft shadow to the lower left (sun upper right)
-    d.rounded_rectangle([X - 2 * S, Y + 2 * S, X + Wd - 2 * S, Y + Hd + 2 * S], radius=5 * S, fill=(0, 0, 0, 60))
+    d.rounded_rectangle([X - 2 * S, Y + 2 * S, X + Wd - 2 * S, Y + Hd + 2 * S], radius=radius * S, fill=(0, 0, 0, 60))
     layer = layer.filter(ImageFilter.GaussianBlur(1.5 * S))
     d = ImageDraw.Draw(layer)
-    d.rounded_rectangle([X, Y, X + Wd, Y + Hd], radius=5 * S, fill=side + (255,), outline=(40, 38, 34, 255),
+    d.rounded_rectangle([X, Y, X + Wd, Y + Hd], radius=radius * S, fill=side + (255,), outline=(40, 38, 34, 255),
                         width=int(1.5 * S))
     fx0, fy0, fx1, fy1 = X + 3 * S, Y + 2 * S, X + Wd - 3 * S, Y + Hd - 5 * S
     face = Image.new("RGBA", (fx1 - fx0, fy1 - fy0))
@@ -278,13 +279,13 @@ def draw_key(img, x, y, w, h, lit, label=None, arrow=None):
         fd.line([(0, yy), (face.width, yy)],
                 fill=tuple(round(face_top[k] * (1 - t) + face_bot[k] * t) for k in range(3)) + (255,))
     fm = Image.new("L", face.size, 0)
-    ImageDraw.Draw(fm).rounded_rectangle([0, 0, face.width - 1, face.height - 1], radius=3 * S, fill=255)
+    ImageDraw.Draw(fm).rounded_rectangle([0, 0, face.width - 1, face.height - 1], radius=face_radius * S, fill=255)
     layer.paste(face, (fx0, fy0), fm)
     d = ImageDraw.Draw(layer)
     cx, cy = (fx0 + fx1) / 2, (fy0 + fy1) / 2
     ink = (44, 40, 34, 255)
     if arrow:
-        a = 7.5 * S
+        a = arrow_size * S
         if arrow == "up":
             tri = [(cx, cy - a), (cx - a * 0.8, cy + a * 0.05), (cx + a * 0.8, cy + a * 0.05)]
             bar = [cx - a * 0.3, cy, cx + a * 0.3, cy + a]
@@ -357,10 +358,8 @@ def save(img, name):
     img.convert("RGB").save(os.path.join(DESIGN, name), optimize=False)
 
 
-def main():
-    panel = base_panel()
-
-    # -- title
+def title_panel(panel):
+    """The title panel without its prompt: PLONTRIK in glossy red over the board."""
     p = panel.copy()
     f = font(LS, 92)
     title = "PLONTRIK"
@@ -383,7 +382,12 @@ def main():
     gl = Image.new("L", (PW, PH), 0)
     gl.paste(band.resize((PW, hgt)).point(lambda v: max(0, 90 - v)), (0, top))
     gloss = ImageChops.multiply(gloss, gl)
-    p = Image.composite(Image.new("RGB", (PW, PH), (255, 190, 170)), p, gloss)
+    return Image.composite(Image.new("RGB", (PW, PH), (255, 190, 170)), p, gloss)
+
+
+def main():
+    panel = base_panel()
+    p = title_panel(panel)
     for words in (DANISH, ENGLISH):
         draw_panels(panel, p, words)
 
@@ -479,4 +483,5 @@ ENGLISH = {
     "keys": "(Y/N)",
 }
 
-main()
+if __name__ == "__main__":
+    main()
