@@ -10,7 +10,7 @@ const PLONTRIK_WORDS = {
     yard: 'Plontrik: Mellemrum starter, pilene går, Mellemrum giver slip',
     fullscreen: 'Fuldskærm',
     fullscreenTip: 'Fuldskærm (F11 eller Alt+Enter)',
-    pauseOnBlur: 'Pause når siden mister tastaturet',
+    pauseOnBlur: 'Pause når siden mister fokus',
     // The load: the panel's title, the share so far, and the status line around it.
     loadingTitle: 'Henter spillet',
     loading: (sofar) => 'Henter spillet … ' + sofar,
