@@ -589,6 +589,15 @@ test('the normal page runs on its real clock and keeps the arrows and Space from
        await page.close();
      });
 
+// Waits until the canvas is no longer the picture `was`.
+async function becomesOther(page, was, what) {
+  for (const until = Date.now() + 10000; Date.now() < until;) {
+    if (differences(await canvasPixels(page), was)) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(what + ' never showed');
+}
+
 test('the normal page goes on from a pause on its real clock where an unpaused run would stand',
      async () => {
        await start();
@@ -622,7 +631,13 @@ test('the normal page goes on from a pause on its real clock where an unpaused r
          const c = clock.filter(([at]) => at > t);
          return c.length > 20 && c.slice(-20).every(([, now], i, a) => i === 0 || now > a[i - 1][1]);
        }, {timeout: 30000}, after);
-       for (const key of ['Space', 'Enter', 'Space']) await page.keyboard.press(key);
+       // Each key once the screen before it has gone: the rules take a key at the next tick,
+       // and one pressed sooner can reach the screen before.
+       for (const key of ['Space', 'Enter', 'Space']) {
+         const before = await canvasPixels(page);
+         await page.keyboard.press(key);
+         await becomesOther(page, before, 'the screen after ' + key);
+       }
        await moving(0);
        await page.keyboard.press('KeyP');
        // The pause itself: wall time that the game must not count.
