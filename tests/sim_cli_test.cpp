@@ -55,6 +55,21 @@ Result RunSimAsPlayer(const std::string& args) {
   return r;
 }
 
+// Whether the player may start plontrik-sim at all: a build under a folder only root may enter
+// (/root, where a fresh machine's root user clones) leaves the player at the folder's door, and
+// the cases run as the player then cannot run; they are skipped, saying so.
+bool PlayerCanRunSim() {
+  static const bool can =
+      testing::AsPlayer([] {
+        return ::access(PLONTRIK_SIM, X_OK) == 0 ? std::string("yes") : std::string("no");
+      }) == "yes";
+  return can;
+}
+constexpr const char* kPlayerCannotRunSim =
+    "the user nobody cannot reach " PLONTRIK_SIM
+    " (a build folder under a folder only root may enter): the case refused a player is left "
+    "out here";
+
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 std::string ReadAll(const std::filesystem::path& p) {
@@ -304,6 +319,8 @@ TEST(SimCli, AScriptThatCannotBeReadIsBadInputWithTheReason) {
       {Quoted(locked), "cannot read " + locked.string() + ": Permission denied", true},
   };
   for (const Case& c : cases) {
+    // The player's case comes last, so the others have been checked when it is left out.
+    if (c.needs_permissions && !PlayerCanRunSim()) GTEST_SKIP() << kPlayerCannotRunSim;
     const Result r = c.needs_permissions ? RunSimAsPlayer(c.args) : RunSimWith(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_EQ(r.err, "plontrik-sim: " + c.message + "\n") << c.args;
@@ -373,6 +390,8 @@ TEST(SimCli, OutputThatCannotBeWrittenIsNamedWithItsReasonAndExitsOne) {
     const auto script = dir.root() / "script.sim";
     std::ofstream(script) << c.script << "dump\n";
     const std::string args = Quoted(script) + " " + c.args;
+    // The player's case comes last, so the others have been checked when it is left out.
+    if (c.needs_permissions && !PlayerCanRunSim()) GTEST_SKIP() << kPlayerCannotRunSim;
     const Result r = c.needs_permissions ? RunSimAsPlayer(args) : RunSimWith(args);
     EXPECT_EQ(r.code, 1) << c.script;
     EXPECT_EQ(r.err, c.message + "\n") << c.script;
