@@ -709,6 +709,7 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
     // starts again: the moments the counts are taken from.
     window.slept = 0;
     window.woke = 0;
+    window.awake = false;
     let module;
     Object.defineProperty(window, 'Module', {configurable: true, get: () => module, set: (m) => {
       if (m === module) return;
@@ -719,6 +720,7 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
         } else {
           ++woke;
         }
+        awake = !on;
         sleep(on);
       };
       module = m;
@@ -733,12 +735,15 @@ test('on a panel and in a pause the page asks for no animation frames and reads 
     const after = await page.evaluate(() => ({...asked}));
     return {frames: after.frames - before.frames, pads: after.pads - before.pads};
   };
-  // Presses a key and waits until the game has gone to sleep (or woken) once more since: ten
-  // seconds at most, a guard against a page that never does.
-  const pressUntil = async (key, count) => {
-    const before = await page.evaluate((c) => window[c], count);
+  // Presses a key, waits until the screen after it shows, then until the game sleeps (or is
+  // awake) there: ten seconds at most, a guard against a page that never does. Counting sleeps
+  // would not do: the key's press wakes the page for a frame that sleeps again before its
+  // release is taken, so a count can move on before the screen does.
+  const pressUntil = async (key, state) => {
+    const before = await canvasPixels(page);
     await page.keyboard.press(key);
-    await page.waitForFunction((c, n) => window[c] > n, {timeout: 10000}, count, before);
+    await becomesOther(page, before, 'the screen after ' + key);
+    await page.waitForFunction((s) => awake === (s === 'woke'), {timeout: 10000}, state);
   };
   await page.waitForFunction(() => slept > 0, {timeout: 10000});
   assert.deepStrictEqual(await over(500), {frames: 0, pads: 0}, 'the title panel');
