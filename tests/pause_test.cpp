@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "player.h"
 #include "scenario.h"
+#include "sdl_dummy.h"
 #include "session/input_router.h"
 #include "session/settings.h"
 
@@ -233,16 +234,8 @@ TEST(Pause, LosingTheFocusLetsGoOfTheKeysAndPausesAShiftWhenTheSettingsAllow) {
 
 // ---- The window's keys and focus, in a real host on SDL's dummy drivers ----------------------
 
-class PauseWindow : public ::testing::Test {
+class PauseWindow : public testing::SdlDummyDrivers {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  void TearDown() override {
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("SDL_AUDIODRIVER");
-  }
   static void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode place, bool repeat = false) {
     SDL_Event e{};
     e.type = type;

@@ -8,22 +8,13 @@
 
 #include "platform/sdl/sdl_host.h"
 #include "real_clock.h"
+#include "sdl_dummy.h"
 
 namespace plontrik {
 namespace {
 
 // On SDL's dummy drivers.
-class SdlRealClock : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  void TearDown() override {
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("SDL_AUDIODRIVER");
-  }
-};
+using SdlRealClock = testing::SdlDummyDrivers;
 
 void Push(SDL_Event e) { SDL_PushEvent(&e); }
 

@@ -74,12 +74,7 @@ pid=$!
 rw_track "$pid"
 rw_find_window "$pid" "$work/game.log"
 win=$rw_win
-# The window exists a moment before it can take the focus.
-for _ in $(seq 50); do
-  xdotool windowfocus --sync "$win" 2>/dev/null && break
-  sleep 0.1
-done
-sleep 0.5
+ww_focus "$win"
 # Wine draws the window's frame itself, around an X window that is the client area.
 geometry=$(xwininfo -id "$win")
 width=$(awk '/Width:/{print $2}' <<<"$geometry")

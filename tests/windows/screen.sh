@@ -127,11 +127,7 @@ start_game() { # name
   rw_track "$pid"
   rw_find_window "$pid" "$work/$1.log"
   win=$rw_win
-  for _ in $(seq 50); do
-    xdotool windowfocus --sync "$win" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 0.5
+  ww_focus "$win"
 }
 # Alt+F4, and the program ends with code 0 within five seconds.
 end_game() { # name

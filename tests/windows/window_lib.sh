@@ -48,6 +48,15 @@ ww_start_wine() {
   wineserver -w 2>/dev/null || true
   wineserver -p 2>/dev/null || true
 }
+# Gives WIN the keyboard. Wine's window exists a moment before it can take the focus, so it is
+# asked again for up to five seconds, then given half a second to settle.
+ww_focus() { # win
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$1" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
 ww_stop_wine() {
   wineserver -k 2>/dev/null || true
   rw_cleanup
