@@ -7,8 +7,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "game/run_time_files.h"
-#include "platform/windows/win_host.h"
+#include "platform/run_time_files.h"
+#include "hosts/windows/win_host.h"
 
 namespace plontrik {
 

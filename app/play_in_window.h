@@ -8,9 +8,9 @@
 #include "first_frame_text.h"
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "game/run_time_files.h"
+#include "platform/run_time_files.h"
 #include "platform/built_in.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace plontrik {
 

@@ -13,8 +13,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/web/design_pack.h"
-#include "platform/web/web_host.h"
+#include "hosts/web/design_pack.h"
+#include "hosts/web/web_host.h"
 #include "session/language_option.h"
 #include "session/player_settings.h"
 #include "session/settings.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/win32.h"
+#include "hosts/windows/win32.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/frm_game.h"
 #include "label_text/ttf_text.h"
 #include "platform/frame_view.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace plontrik {
 namespace {

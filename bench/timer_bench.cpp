@@ -22,7 +22,7 @@
 #include "game/frm_game.h"
 #include "game/game_window.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace plontrik {
 namespace {

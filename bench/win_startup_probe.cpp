@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/play_in_win32.h"
-#include "platform/windows/win32.h"
+#include "hosts/windows/win32.h"
 
 int wmain() {
   plontrik::WinHost host(plontrik::ResolveAppPath());

@@ -2,7 +2,7 @@
 # The output is a folder of static files, site/ in the build folder: the page, the game as
 # WebAssembly, the design pictures, the item pictures, the sounds and the label font.
 # The same game, rules and scheduler as the native programs; only the host differs
-# (platform/web/), and what has no WebAssembly form here is replaced: the browser decodes the
+# (hosts/web/), and what has no WebAssembly form here is replaced: the browser decodes the
 # item GIFs and draws the label text, and the design pictures are packed at build time by a
 # native tool rather than built in with .incbin.
 set(site "${CMAKE_BINARY_DIR}/site")
@@ -19,15 +19,15 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 
 add_library(plontrik_web_game STATIC ${plontrik_game_sources} ${plontrik_input_sources}
-  platform/web/browser_gif.cpp
-  platform/web/design_pack.cpp
-  platform/web/design_format.cpp
+  hosts/web/browser_gif.cpp
+  hosts/web/design_pack.cpp
+  hosts/web/design_format.cpp
 )
 target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 
-add_executable(plontrik app/web_main.cpp platform/web/web_host.cpp
-  platform/web/browser_input.cpp
-  platform/web/canvas_text.cpp)
+add_executable(plontrik app/web_main.cpp hosts/web/web_host.cpp
+  hosts/web/browser_input.cpp
+  hosts/web/canvas_text.cpp)
 target_link_libraries(plontrik PRIVATE plontrik_web_game)
 set_target_properties(plontrik PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
 # The tests' page runs on a virtual clock the test moves (tests/web/run.js); a page built for
@@ -225,7 +225,7 @@ if(PLONTRIK_TESTS)
     tests/scheduler_test.cpp
     tests/shift_test.cpp
     tests/soak_test.cpp
-    platform/headless/headless_host.cpp
+    hosts/headless/headless_host.cpp
     tools/plontrik-sim/sim.cpp
     session/json.cpp
     session/script.cpp

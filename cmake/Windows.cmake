@@ -108,7 +108,7 @@ plontrik_embed(plontrik_core "${design_pack}.lzma"
 add_library(plontrik_session STATIC ${plontrik_session_sources})
 target_link_libraries(plontrik_session PUBLIC plontrik_core)
 
-add_library(plontrik_headless_host STATIC platform/headless/headless_host.cpp)
+add_library(plontrik_headless_host STATIC hosts/headless/headless_host.cpp)
 target_link_libraries(plontrik_headless_host PUBLIC plontrik_session)
 
 # plontrik-sim: the same runner, its shots' labels drawn by the Windows host's GDI text
@@ -155,7 +155,7 @@ if(PLONTRIK_TESTS)
     tests/soak_test.cpp
     tests/windows/real_clock_pause_test.cpp
     tests/windows/xinput_pads_test.cpp
-    platform/web/browser_input.cpp)
+    hosts/web/browser_input.cpp)
   target_include_directories(plontrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(plontrik_tests PRIVATE
     PLONTRIK_BUILD_DIR="${CMAKE_BINARY_DIR}"

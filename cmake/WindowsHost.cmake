@@ -1,18 +1,18 @@
-# The Windows window: the host on Win32 and GDI (platform/windows/), plontrik.exe with its icon,
+# The Windows window: the host on Win32 and GDI (hosts/windows/), plontrik.exe with its icon,
 # version information and manifest (plontrik-sim.exe gets the same), and the baselines its speed
 # is measured against. Included by the Windows build after the core, the session and the
 # headless host are defined.
 enable_language(RC)
 
 # The label text through GDI, apart from the window: plontrik-sim's shots draw with it too.
-add_library(plontrik_gdi_text STATIC platform/windows/gdi_text.cpp)
+add_library(plontrik_gdi_text STATIC hosts/windows/gdi_text.cpp)
 target_link_libraries(plontrik_gdi_text PUBLIC plontrik_core gdi32)
 
 add_library(plontrik_windows_host STATIC
-  platform/windows/win_host.cpp
-  platform/windows/xinput_pads.cpp
+  hosts/windows/win_host.cpp
+  hosts/windows/xinput_pads.cpp
 )
-# XInput is loaded at run time (platform/windows/xinput_pads.cpp): only its header is needed.
+# XInput is loaded at run time (hosts/windows/xinput_pads.cpp): only its header is needed.
 target_link_libraries(plontrik_windows_host PUBLIC plontrik_session plontrik_gdi_text gdi32 user32
   winmm)
 

@@ -1,5 +1,5 @@
 #pragma once
-// The design pictures packed into one file at build time (platform/web/pack_design.cpp), for
+// The design pictures packed into one file at build time (hosts/web/pack_design.cpp), for
 // the builds that do not build each picture in as it is: the web page and Windows.
 #include <cstdint>
 #include <map>

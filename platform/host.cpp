@@ -4,7 +4,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "game/run_time_files.h"
+#include "platform/run_time_files.h"
 #include "platform/embedded.h"
 #include "platform/gif.h"
 #include "platform/printable.h"

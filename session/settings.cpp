@@ -92,7 +92,7 @@ constexpr SettingKey kKeys[] = {
     {"pause_on_focus_loss",
      "Pause a shift when the window loses the focus: yes or no (P or the Pause key resumes).",
      YesNo},
-    // The player's own keys and controllers (platform/sdl/gamepads.cpp). The original keys
+    // The player's own keys and controllers (hosts/sdl/gamepads.cpp). The original keys
     // always work as well.
     {"left", "Keys of your own that walk left, named as SDL names them, e.g. A, Keypad 4.",
      CheckKeyNames},

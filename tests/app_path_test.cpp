@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/run_time_files.h"
+#include "platform/run_time_files.h"
 #include "platform/host.h"
 #include "program.h"
 #include "temp_tree.h"

@@ -1,7 +1,7 @@
 // The web page's keys, controllers and touch controls as the browser hands them over, through
 // the input router the page uses, over a client that writes down what reached the game, and
 // over the game itself for what each screen's touch controls are.
-#include "platform/web/browser_input.h"
+#include "hosts/web/browser_input.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/png.h"
-#include "platform/web/design_format.h"
+#include "hosts/web/design_format.h"
 
 namespace plontrik {
 namespace {

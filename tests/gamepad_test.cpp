@@ -10,8 +10,8 @@
 
 #include "game/game_window.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/gamepads.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/gamepads.h"
+#include "hosts/sdl/sdl_host.h"
 #include "scenario.h"
 
 namespace plontrik {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/keymap.h"
+#include "hosts/sdl/keymap.h"
 
 namespace plontrik {
 namespace {

@@ -1,5 +1,5 @@
 // The real window hands the game Windows virtual key codes made from SDL's key events.
-#include "platform/sdl/keymap.h"
+#include "hosts/sdl/keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "label_text/ttf_text.h"
 #include "platform/built_in.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "player.h"
 #include "scenario.h"
 #include "sdl_dummy.h"

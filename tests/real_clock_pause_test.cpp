@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "real_clock.h"
 #include "sdl_dummy.h"
 

@@ -20,7 +20,7 @@
 
 #include "game/game_window.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "program.h"
 #include "session/limits.h"
 #include "session/replay.h"

@@ -10,8 +10,8 @@
 
 #include "game/game_window.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/gamepads.h"
-#include "platform/sdl/keymap.h"
+#include "hosts/sdl/gamepads.h"
+#include "hosts/sdl/keymap.h"
 #include "scenario.h"
 #include "session/controller_mapping.h"
 #include "session/settings.h"

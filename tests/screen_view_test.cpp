@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/frame_view.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "program.h"
 #include "session/screen_options.h"
 #include "temp_tree.h"

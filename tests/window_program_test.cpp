@@ -18,8 +18,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/headless/headless_host.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "program.h"
 #include "session/settings.h"
 #include "temp_tree.h"

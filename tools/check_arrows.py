@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that the build's arrows point one way: core <- session <- hosts <- programs.
+"""Checks that the build's arrows point one way: core <- rules <- session <- hosts <- programs.
 
-- No file of the layers below the hosts (game/, play/, render/, the top of platform/, session/)
-  includes a host's header, SDL, Emscripten or <windows.h>. platform/system/, the system's own
+- No file of the layers below the hosts (platform/, game/, play/, render/, session/) includes
+  a host's header (hosts/), SDL, Emscripten or <windows.h>. platform/system/, the system's own
   calls behind platform/os_files.h (one file per system), is the one place below the hosts
   that may include <windows.h>, and only in a source file.
+- Each of those layers includes only its own and the ones below it: the core services
+  (platform/) nothing above them, the rules (game/, play/, render/) nothing of session/.
 - Each program's own source (its main) is compiled into one target only, and that target is a
   program: no program compiles another's, no library holds one.
 - The programs named with --no-sdl need no SDL library at exec.
@@ -23,16 +25,24 @@ import shlex
 import subprocess
 import sys
 
-# The layers below the hosts; platform/ only at its top and system/, its other subfolders are
-# the hosts.
-LOWER_LAYERS = ["game/**/*", "play/**/*", "render/**/*", "platform/*", "platform/system/*",
-                "session/**/*"]
+# The layers below the hosts.
+LOWER_LAYERS = ["platform/**/*", "game/**/*", "play/**/*", "render/**/*", "session/**/*"]
+# What each lower layer may not include of the layers above it, as the include's path reads
+# (the hosts are left to FORBIDDEN, which names them).
+RULES_ABOVE = re.compile(r"^(session|label_text|app|tools)/")
+ABOVE = {
+    "platform/": re.compile(r"^(game|play|render|session|label_text|app|tools)/"),
+    "game/": RULES_ABOVE,
+    "play/": RULES_ABOVE,
+    "render/": RULES_ABOVE,
+    "session/": re.compile(r"^(label_text|app|tools)/"),
+}
 SYSTEM_SOURCE = re.compile(r"^platform/system/[^/]+\.cpp$")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # What a lower layer must not include, as the include's path reads.
 FORBIDDEN = [
-    (re.compile(r"^platform/(sdl|headless|web|windows)/"), "a host's header"),
+    (re.compile(r"^hosts/"), "a host's header"),
     (re.compile(r"^SDL2?/|^SDL[_.]", re.IGNORECASE), "SDL"),
     (re.compile(r"^emscripten[/.]"), "Emscripten"),
     (re.compile(r"^windows\.h$", re.IGNORECASE), "<windows.h>"),
@@ -55,6 +65,8 @@ def lower_layer_faults(source):
                     if not m:
                         continue
                     rel = os.path.relpath(path, source)
+                    if ABOVE[rel.split("/", 1)[0] + "/"].search(m.group(2)):
+                        faults.append(f"{rel}:{number}: reaches up to {m.group(2)}")
                     for forbidden, what in FORBIDDEN:
                         if what == "<windows.h>" and SYSTEM_SOURCE.match(rel):
                             continue

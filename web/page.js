@@ -1,5 +1,5 @@
 'use strict';
-// The page around the game (platform/web/ is the game's side): it fetches the run-time files
+// The page around the game (hosts/web/ is the game's side): it fetches the run-time files
 // beside the page while the game's module loads, has the browser decode the item pictures,
 // unpack the design pictures and load the label font, and starts the game only when all of it
 // is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
@@ -101,7 +101,7 @@ var Module = (() => {
                   : notFetched(r.status),
       noConnection);
 
-  // The design pictures: the pack the game reads (platform/web/design_pack.cpp), gzipped, unless
+  // The design pictures: the pack the game reads (hosts/web/design_pack.cpp), gzipped, unless
   // a server already took the compression off on the way. Kept as the pieces the browser unpacks
   // them in: the game copies each into its memory, so the five megabytes are never joined here
   // first. (Unpacking as it downloads made no difference that the noise of this machine let us
@@ -185,7 +185,7 @@ var Module = (() => {
       (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
   Promise.all(sounds).then(mark('sounds-unpacked'));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
-  // sans-serif (platform/web/canvas_text.cpp), which is close enough to read as the game's.
+  // sans-serif (hosts/web/canvas_text.cpp), which is close enough to read as the game's.
   const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
     if (r.error) throw new Error(r.error);
     return new FontFace('League Spartan', r.bytes, {weight: '700'}).load();

@@ -10,7 +10,7 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/game_state.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/win32.h"
-#include "platform/windows/win_host.h"
+#include "hosts/windows/win32.h"
+#include "hosts/windows/win_host.h"
 #include "real_clock.h"
 
 namespace plontrik {

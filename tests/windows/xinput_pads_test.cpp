@@ -1,6 +1,6 @@
 // XInput readings into the router: what each button and the stick give the game, the pause on
 // Back, and a pad pulled out while it holds something.
-#include "platform/windows/xinput_pads.h"
+#include "hosts/windows/xinput_pads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "platform/windows/win32.h"
+#include "hosts/windows/win32.h"
 #include "session/input_router.h"
 
 namespace plontrik {

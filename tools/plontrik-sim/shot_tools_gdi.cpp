@@ -2,7 +2,7 @@
 // plontrik.exe draws its labels (SDL_ttf has no Windows form here), and PNG files.
 #include "platform/png.h"
 #include "platform/window_layers.h"
-#include "platform/windows/gdi_text.h"
+#include "hosts/windows/gdi_text.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace plontrik {

@@ -11,7 +11,7 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "session/game_state.h"

@@ -1,11 +1,11 @@
-#include "platform/windows/gdi_text.h"
+#include "hosts/windows/gdi_text.h"
 
 #include <cmath>
 #include <cstring>
 #include <iostream>
 
 #include "platform/embedded.h"
-#include "platform/windows/win32.h"
+#include "hosts/windows/win32.h"
 
 namespace plontrik {
 

@@ -17,7 +17,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/window_client.h"
-#include "platform/windows/xinput_pads.h"
+#include "hosts/windows/xinput_pads.h"
 #include "session/input_router.h"
 #include "session/pause.h"
 #include "session/screen_options.h"

@@ -1,4 +1,4 @@
-// Build step of the web page: packs the design pictures (platform/web/design_format.h) into one
+// Build step of the web page: packs the design pictures (hosts/web/design_format.h) into one
 // file. Runs natively, so the pixels come from the same PNG decoder as the window's. An argument
 // IN.png=AGAINST.png stores IN against the picture AGAINST, which the page has beside it.
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/png.h"
-#include "platform/web/design_format.h"
+#include "hosts/web/design_format.h"
 
 namespace {
 

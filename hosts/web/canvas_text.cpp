@@ -1,4 +1,4 @@
-#include "platform/web/canvas_text.h"
+#include "hosts/web/canvas_text.h"
 
 #include <emscripten.h>
 

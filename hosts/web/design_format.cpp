@@ -1,4 +1,4 @@
-#include "platform/web/design_format.h"
+#include "hosts/web/design_format.h"
 
 #include <algorithm>
 #include <array>

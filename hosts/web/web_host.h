@@ -6,8 +6,8 @@
 
 #include "platform/host.h"
 #include "platform/picture.h"
-#include "platform/web/browser_input.h"
-#include "platform/web/canvas_text.h"
+#include "hosts/web/browser_input.h"
+#include "hosts/web/canvas_text.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
 #include "session/input_router.h"

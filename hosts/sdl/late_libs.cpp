@@ -1,4 +1,4 @@
-#include "platform/sdl/late_libs.h"
+#include "hosts/sdl/late_libs.h"
 
 #include <optional>
 

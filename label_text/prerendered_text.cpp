@@ -1,4 +1,4 @@
-#include "platform/prerendered_text.h"
+#include "label_text/prerendered_text.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "platform/windows/xinput_pads.h"
+#include "hosts/windows/xinput_pads.h"
 
 #include <utility>
 
-#include "platform/windows/win32.h"
+#include "hosts/windows/win32.h"
 
 namespace plontrik {
 

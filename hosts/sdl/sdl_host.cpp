@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,8 +18,8 @@
 
 #include "label_text/ttf_text.h"
 #include "platform/printable.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/late_libs.h"
+#include "hosts/sdl/keymap.h"
+#include "hosts/sdl/late_libs.h"
 
 namespace plontrik {
 

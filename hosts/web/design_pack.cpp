@@ -1,10 +1,10 @@
 // The design pictures of the web page. Built in, they would be five megabytes of pixels in the
-// module; the build packs them (platform/web/pack_design.cpp) and gzips the pack, the page has
+// module; the build packs them (hosts/web/pack_design.cpp) and gzips the pack, the page has
 // the browser unpack it and hands it over before the game starts, and here it is taken once
 // and indexed by name. The panels of the other language come later, if the player switches, as
 // a pack of their own. The rule tests under node have no page: they read the same pictures from
 // the file /design.pack.
-#include "platform/web/design_pack.h"
+#include "hosts/web/design_pack.h"
 
 #include <emscripten.h>
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/embedded.h"
-#include "platform/web/design_format.h"
+#include "hosts/web/design_format.h"
 
 // clang-format off
 EM_JS(double, plontrik_design_size, (), {

@@ -1,7 +1,7 @@
-#include "platform/sdl/gamepads.h"
+#include "hosts/sdl/gamepads.h"
 
 #include "platform/key_codes.h"
-#include "platform/sdl/keymap.h"
+#include "hosts/sdl/keymap.h"
 #include "session/player_settings.h"
 #include "session/settings.h"
 

@@ -1,4 +1,4 @@
-#include "platform/web/browser_input.h"
+#include "hosts/web/browser_input.h"
 
 #include <optional>
 

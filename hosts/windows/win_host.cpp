@@ -1,4 +1,4 @@
-#include "platform/windows/win_host.h"
+#include "hosts/windows/win_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "platform/printable.h"
-#include "platform/windows/gdi_text.h"
-#include "platform/windows/win32.h"
+#include "hosts/windows/gdi_text.h"
+#include "hosts/windows/win32.h"
 #include "session/player_settings.h"
 
 namespace plontrik {

@@ -1,4 +1,4 @@
-#include "platform/sdl/keymap.h"
+#include "hosts/sdl/keymap.h"
 
 namespace plontrik {
 

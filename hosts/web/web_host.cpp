@@ -1,4 +1,4 @@
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "game/run_time_files.h"
+#include "platform/run_time_files.h"
 #include "platform/embedded.h"
-#include "platform/web/browser_input.h"
+#include "hosts/web/browser_input.h"
 
 // clang-format off
 // The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's
