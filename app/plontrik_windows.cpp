@@ -1,24 +1,13 @@
 // The game in a Windows window.
 #include <cstdio>
-#include <cstdlib>
-#include <cwchar>
-#include <exception>
-#include <filesystem>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/play_in_win32.h"
+#include "app/play_in_window.h"
 #include "app/window_program/window_program.h"
-#include "platform/host.h"
 #include "hosts/windows/win32.h"
-#include "hosts/windows/win_host.h"
-#include "session/language_option.h"
-#include "session/log_file.h"
-#include "session/screen_options.h"
-#include "session/settings.h"
 
 namespace {
 
@@ -88,41 +77,6 @@ class Messages {
   std::streambuf* err_ = nullptr;
 };
 
-int Play(const plontrik::WindowCommand& command) {
-  // What the game says is kept in the log as well: started from Explorer, stderr goes nowhere
-  // and the message box shows only why the program stopped.
-  std::optional<plontrik::StreamLog> log;
-  if (const auto log_file = plontrik::PlayerLogFilePath()) log.emplace(std::cerr, *log_file);
-  plontrik::WindowSession session(command);
-  if (!session.Prepare(std::cerr)) return 2;
-  try {
-    const std::optional<std::filesystem::path> file = plontrik::PlayerSettingsFilePath();
-    plontrik::Settings settings =
-        file ? plontrik::ReadSettingsFile(*file, plontrik::WarnOnStderr) : plontrik::Settings();
-    plontrik::WinHost host(plontrik::ResolveAppPath());
-    host.SetView(plontrik::ViewFor(command.screen, settings));
-    host.UseLanguage(plontrik::LanguageFor(command.language, settings));
-    if (const auto recorded = session.ReplayLanguage()) host.UseLanguage(*recorded);
-    host.UseSettings(settings);
-    host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
-      plontrik::RecordViewChange(settings, change, now);
-      if (file &&
-          plontrik::NotSaved(plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr))) {
-        host.NoteInCaption(plontrik::NotSavedCaption(host.language()));
-      }
-    });
-    if (!session.Active()) return plontrik::PlayInWin32(host);
-    host.KeepEveryTick(true);
-    return plontrik::PlayInWin32(host, [&](plontrik::frmGame& game, plontrik::GameWindow& window) {
-      session.Play(host, game, window,
-                   [&host](plontrik::WindowClient& client) { host.Run(client); });
-    });
-  } catch (const std::exception& e) {
-    std::cerr << "plontrik: " << e.what() << std::endl;
-    return 1;
-  }
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -143,5 +97,5 @@ int wmain(int argc, wchar_t** argv) {
     case plontrik::WindowCommand::Kind::kPlay:
       break;
   }
-  return messages.Show(Play(command));
+  return messages.Show(plontrik::PlayWindowCommand(command));
 }

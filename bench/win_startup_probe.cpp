@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/play_in_win32.h"
+#include "app/play_in_window.h"
 #include "hosts/windows/win32.h"
 
 int wmain() {
@@ -16,5 +16,5 @@ int wmain() {
     std::printf("%lld\n", static_cast<long long>(t - 116444736000000000ULL) * 100);
     host.End();
   });
-  return plontrik::PlayInWin32(host);
+  return plontrik::PlayInWindow(host);
 }

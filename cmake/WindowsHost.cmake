@@ -10,6 +10,8 @@ target_link_libraries(plontrik_gdi_text PUBLIC plontrik_core gdi32)
 
 add_library(plontrik_windows_host STATIC
   hosts/windows/win_host.cpp
+  hosts/windows/gdi_presenter.cpp
+  hosts/windows/win_audio.cpp
   hosts/windows/xinput_pads.cpp
 )
 # XInput is loaded at run time (hosts/windows/xinput_pads.cpp): only its header is needed.

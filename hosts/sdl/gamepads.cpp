@@ -1,7 +1,7 @@
 #include "hosts/sdl/gamepads.h"
 
-#include "platform/key_codes.h"
 #include "hosts/sdl/keymap.h"
+#include "platform/key_codes.h"
 #include "session/player_settings.h"
 #include "session/settings.h"
 

@@ -1,38 +1,37 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <initializer_list>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/gamepads.h"
+#include "hosts/sdl/sdl_audio.h"
+#include "hosts/sdl/surface_presenter.h"
+#include "label_text/prerendered_text.h"
 #include "platform/frame_view.h"
 #include "platform/host.h"
 #include "platform/picture.h"
-#include "label_text/prerendered_text.h"
-#include "hosts/sdl/gamepads.h"
 #include "platform/window_client.h"
 #include "session/input_router.h"
 #include "session/pause.h"
 #include "session/screen_options.h"
+#include "session/window_loop.h"
 
 struct SDL_Window;
-struct SDL_Surface;
-struct SDL_KeyboardEvent;
-struct Mix_Chunk;
 
 namespace plontrik {
 
 class TtfText;
 
-// The real host: one SDL window, the steady clock, SDL_mixer for the cues.
-class SdlHost : public Host, private InputHost {
+// The real host: one SDL window, the steady clock, SDL_mixer for the cues. The window's loop is
+// the session's (WindowLoop); this host is its port to SDL.
+class SdlHost : public Host, private InputHost, private WindowPort {
  public:
   explicit SdlHost(std::filesystem::path app_path);
   ~SdlHost() override;
@@ -54,20 +53,20 @@ class SdlHost : public Host, private InputHost {
   // fits the display (DefaultWindowScale).
   void SetView(const WindowView& view) { view_ = view; }
   // The view now, with the scale resolved once the window is open.
-  const WindowView& View() const { return view_; }
+  const WindowView& View() const override { return view_; }
   // Called when the player changed the view with the program's own keys (Alt+Enter or F11
   // for fullscreen, Alt+Plus and Alt+Minus for the window's scale, Alt+0 for the automatic
   // one), after the change.
   void OnViewChange(std::function<void(ViewChange, const WindowView&)> observer) {
-    on_view_change_ = std::move(observer);
+    loop_.OnViewChange(std::move(observer));
   }
   // Switches fullscreen on or off as the keys do (without telling OnViewChange); false, with
   // the reason said once, when the window would not.
-  bool SetFullscreen(bool on);
+  bool SetFullscreen(bool on) override;
   // Sets the window's scale (kMinScale to kMaxScale) as the keys do, keeping the window on
   // the screen; in fullscreen, where it is the screen that sets the size, only the size the
   // window gets back.
-  void SetWindowScale(int scale);
+  void SetWindowScale(int scale) override;
   // Shows the first frame, then loads what play needs (the sound device, the preloads) before
   // the clock starts; then delivers keys and ticks until the game ends or the window closes.
   void Run(WindowClient& client);
@@ -97,14 +96,16 @@ class SdlHost : public Host, private InputHost {
   // After a stall the timers skip the ticks they missed (each ticks once at the time reached);
   // with this on, the stall is left out of the scheduler's clock instead, as a pause is, so
   // every tick the game would have had comes, at its own time (recordings need them all).
-  void KeepEveryTick(bool on) { keep_every_tick_ = on; }
+  void KeepEveryTick(bool on) { loop_.KeepEveryTick(on); }
 
   // Opens the sound device, once; a machine without one plays silently, says so in one line,
   // and the sound library's own complaints stay quiet. Needs no window.
-  void OpenAudio();
+  void OpenAudio() { audio_.Open(); }
   // The player's own keys and the game controllers (opened after the first frame).
   Controls& controls() { return controls_; }
-  bool HasAudio() const { return audio_; }
+  // The player's own keys, the controllers' mappings and pausing on focus loss.
+  void UseSettings(const Settings& settings) { controls_.UseSettings(settings); }
+  bool HasAudio() const { return audio_.HasAudio(); }
 
   void PlayCue(std::string_view game_path) override;
   // What play will need, loaded right after the first frame is shown, so that its first use
@@ -123,36 +124,37 @@ class SdlHost : public Host, private InputHost {
 
   // Real milliseconds on the scheduler's clock: the due time of a tick, compared with this
   // inside its handler, is how late it came.
-  double RealMs() const;
+  double RealMs() const { return loop_.RealMs(); }
   // Frames sent to the window so far.
-  std::uint64_t Presents() const { return presents_; }
+  std::uint64_t Presents() const { return loop_.Presents(); }
   // Called after each frame has gone to the window, with when its sending began and ended on
   // the RealMs clock (benchmarks time the first frame, and tell late ticks that waited on one).
   void OnPresent(std::function<void(double began_ms, double ended_ms)> observer) {
-    on_present_ = std::move(observer);
+    loop_.OnPresent(std::move(observer));
   }
 
  private:
-  std::int64_t ElapsedMs() const;
+  // WindowPort: what the loop asks of SDL.
+  std::int64_t NowNs() const override;
+  // Sleeps until `ns` or until the window has events; true when SDL is to be asked for them
+  // now (events came, a signal came, a short wait was slept through without looking, or a
+  // controller is connected).
+  bool WaitUntilNs(std::int64_t ns) override;
+  bool Pump(bool look, bool& whole) override;
+  bool ReadsControllers() const override { return controls_.Connected() > 0; }
+  std::int64_t RefreshNs() const override { return refresh_ns_; }
+  bool Show(const std::vector<Pixel>& frame, const std::vector<FrameRect>& rects,
+            bool whole) override;
+  std::optional<ViewRect> WorkArea() const override;
+  // The router's: the pause's clock, and the program's keys, both the loop's.
+  void PauseChanged(bool paused) override { loop_.PauseChanged(paused); }
+  void Program(ProgramAction action) override { loop_.Program(action); }
+
   // Moves the window, at the size of its scale, back inside its display's usable area.
   void KeepWindowOnScreen();
   void SleepUntilNs(std::int64_t ns) const;
-  // Sleeps until `ns` or until the window has events; true when SDL is to be asked for them
-  // now (events came, a signal came, or a short wait was slept through without looking).
-  bool WaitUntilNs(std::int64_t ns) const;
-  // Sends the window what changed since the last frame (everything when `whole`), scaled;
-  // false when it did not reach the window, and then the next one goes whole.
-  bool Present(const WindowLayers& layers, bool whole);
   // Takes the events the window has for us; false once the window was closed.
   bool PumpEvents(bool& whole);
-  // The router's: the pause's clock, and the program's keys.
-  void PauseChanged(bool paused) override;
-  void Program(ProgramAction action) override;
-  // Draws into the window's surface; false when it cannot be reached.
-  bool DrawScaled(const std::vector<ViewRect>& frame_rects, bool whole,
-                  std::vector<ViewRect>& drawn);
-  Mix_Chunk* Cue(std::string_view game_path);
-
   // Puts back the caption Open gave once a note's time is over.
   void EndNote();
 
@@ -160,53 +162,24 @@ class SdlHost : public Host, private InputHost {
   std::string caption_;
   std::int64_t note_until_ns_ = 0;  // 0: no note shown
   WindowView view_;
-  std::function<void(ViewChange, const WindowView&)> on_view_change_;
   // Where the window was before fullscreen, to give it back there.
   int window_x_ = 0, window_y_ = 0;
   bool window_placed_ = false;
-  // The program's keys changed the view since the loop last looked: the next frame goes whole.
-  bool view_changed_ = false;
-  FrameScaler scaler_;
-  // The size of the window surface the scaler was placed for.
-  int surface_w_ = 0, surface_h_ = 0;
-  // The scaled frame, when the window's surface has another pixel format than the frame's.
-  SDL_Surface* staging_ = nullptr;
+  SurfacePresenter presenter_;
   std::unique_ptr<TextRasterizer> text_;
   std::vector<PrerenderedCaption> first_text_;
   PrerenderedText* prerendered_ = nullptr;  // text_, when the first frame's captions came built
   // The label font, opening beside the window until the first frame needs it.
   std::future<std::unique_ptr<TtfText>> text_opening_;
-  std::vector<Pixel> frame_;
-  // What the window shows now, to find what a new frame changes.
-  std::vector<Pixel> shown_;
-  std::int64_t start_ns_ = 0;
   std::int64_t refresh_ns_ = 0;
-  // What a present has been costing, so that one is never started just before a tick.
-  std::int64_t present_cost_ns_ = 0;
-  std::uint64_t presents_ = 0;
-  std::function<void(double, double)> on_present_;
   std::vector<std::string> preload_cues_;
   std::vector<std::string> preload_pictures_;
   std::vector<float> preload_sizes_;
-  bool audio_tried_ = false;
-  bool audio_ = false;
-  std::map<std::string, Mix_Chunk*> chunks_;
-  // Where started cues are written when a test asks (PLONTRIK_CUE_LOG), with what the mixer
-  // then sounds: the cue started, and the one it cut off.
-  std::ofstream cue_log_;
-  std::string cue_sounding_;
+  SdlAudio audio_{*this};
   // The player's keys and buttons, on their way to the client Run serves.
   InputRouter router_{*this};
   Controls controls_{router_};
-  // Whether the loop may wait for the window's events inside SDL: a controller's events do
-  // not come on the display connection (SDL would poll for them every millisecond), so with
-  // one connected the loop sleeps to its deadlines and asks SDL at every pass.
-  bool SleepsOnConnection() const { return controls_.Connected() == 0; }
-  bool keep_every_tick_ = false;
-  // When the pause began on the steady clock.
-  std::int64_t paused_at_ns_ = 0;
-  // The paused look the frame shown has (kNone: none), which names the way back.
-  PauseCause pause_shown_ = PauseCause::kNone;
+  WindowLoop loop_{*this, router_, *this};
 };
 
 }  // namespace plontrik

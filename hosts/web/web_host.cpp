@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/run_time_files.h"
-#include "platform/embedded.h"
 #include "hosts/web/browser_input.h"
+#include "platform/embedded.h"
+#include "platform/run_time_files.h"
 
 // clang-format off
 // The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's
@@ -58,6 +58,9 @@ namespace {
 
 // A timer further behind than this ticks once instead of catching up, as in the window.
 constexpr std::int64_t kBacklogLimitMs = 250;
+
+// The page's clock, performance.now(), in nanoseconds.
+std::int64_t PageNs() { return std::llround(emscripten_performance_now() * 1e6); }
 
 // What the page's program keys ask for (web/page.js reads the same numbers).
 enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3, kFittingScale = 4 };
@@ -139,8 +142,7 @@ void WebHost::PlayCue(std::string_view game_path) {
 void WebHost::Start(WindowClient& client) {
   client_ = &client;
   router_.SetClient(&client);
-  frame_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
-  rgba_.assign(frame_.size(), 0);
+  rgba_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
   Present(true);
   // Named at start rather than at the first throw, as the window does.
   for (const std::string_view cue : kCues) CueFile(cue);
@@ -157,7 +159,7 @@ void WebHost::Start(WindowClient& client) {
   pads_ = plontrik_pads_connected();
   if (virtual_time_) return;
   // The clock starts now: virtual time stood still while the page loaded.
-  start_ms_ = emscripten_performance_now() - static_cast<double>(scheduler().Now());
+  clock_.Start(PageNs(), scheduler().Now());
   Wake();
 }
 
@@ -184,7 +186,7 @@ bool WebHost::Sleeps() const {
 
 bool WebHost::AnimationFrame() {
   if (!Ended()) {
-    Step(static_cast<std::int64_t>(std::floor(emscripten_performance_now() - start_ms_)));
+    Step(clock_.Ms(PageNs()));
   }
   frames_asked_ = !Ended() && !Sleeps();
   if (!frames_asked_) plontrik_sleep(1);
@@ -216,47 +218,30 @@ void WebHost::ShowTouchControls() {
 
 void WebHost::Present(bool whole) {
   ShowTouchControls();
-  client_->Layers(layers_);
   PauseCause paused = router_.PausedBy();
   if (touch_screen_ && paused == PauseCause::kFocusLoss) paused = PauseCause::kTouch;
   const bool ended = Ended();
-  if (!whole && layers_ == shown_layers_ && pause_shown_ == paused && ended_shown_ == ended) {
+  const FrameLook look{paused, ended, ended && touch_screen_};
+  if (!frames_.Take(*client_, look) && !whole) return;
+  const std::vector<FrameRect>& rects = frames_.Compose(text_, language(), whole);
+  if (rects.empty()) {
+    frames_.Shown();
     return;
   }
-  ComposeWindow(layers_, text_, frame_);
-  if (ended) {
-    DrawEndedOverlay(frame_, text_, language(), touch_screen_);
-  } else if (paused != PauseCause::kNone) {
-    DrawPauseOverlay(frame_, text_, paused, language());
-  }
-  pause_shown_ = paused;
-  ended_shown_ = ended;
-  if (whole || shown_.size() != frame_.size()) {
-    rects_.assign(1, {0, 0, kWindowWidth, kWindowHeight});
-  } else {
-    ChangedRects(frame_, shown_, rects_);
-  }
-  std::swap(shown_layers_, layers_);
-  if (rects_.empty()) return;
-  for (const auto& [x, y, w, h] : rects_) {
+  const std::vector<Pixel>& frame = frames_.frame();
+  for (const auto& [x, y, w, h] : rects) {
     for (int row = y; row < y + h; ++row) {
       const std::size_t at = static_cast<std::size_t>(row) * kWindowWidth + x;
       for (std::size_t p = at; p < at + static_cast<std::size_t>(w); ++p) {
-        const Pixel c = frame_[p];
+        const Pixel c = frame[p];
         // 0x00RRGGBB to the bytes R, G, B, 255 in memory.
         rgba_[p] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
       }
     }
   }
   static_assert(sizeof(FrameRect) == 4 * sizeof(int), "the page reads x, y, w, h as 32-bit words");
-  plontrik_put_rects(rgba_.data(), rects_.data(), static_cast<int>(rects_.size()));
-  // A surface is composed over every pixel, so the next frame needs none of the old one's:
-  // swapping saves copying 1.2 MB at every animation frame in play.
-  if (shown_layers_.surface && shown_.size() == frame_.size()) {
-    std::swap(shown_, frame_);
-  } else {
-    shown_ = frame_;
-  }
+  plontrik_put_rects(rgba_.data(), rects.data(), static_cast<int>(rects.size()));
+  frames_.Shown();
   ++presents_;
 }
 
@@ -341,14 +326,8 @@ void WebHost::PollPads() {
 }
 
 void WebHost::PauseChanged(bool paused) {
-  const double t = emscripten_performance_now();
-  if (paused) {
-    paused_at_ms_ = t;
-  } else if (!virtual_time_) {
-    // The clock skips the pause: the next deadlines fall as far after the resume as they fell
-    // after the moment of pausing. Virtual time stood still anyway.
-    start_ms_ += t - paused_at_ms_;
-  }
+  // The clock skips the pause, as the window's does; virtual time stands still anyway.
+  if (!virtual_time_) clock_.PauseChanged(paused, PageNs());
   scheduler().SetPaused(paused);
   // A pause shows at once, not at the next animation frame (which a test's page never has).
   Present(false);

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/picture.h"
 #include "hosts/web/browser_input.h"
 #include "hosts/web/canvas_text.h"
+#include "platform/host.h"
+#include "platform/picture.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
+#include "session/frame_show.h"
 #include "session/input_router.h"
 #include "session/pause.h"
 
@@ -98,14 +99,11 @@ class WebHost : public Host, public InputHost {
   bool virtual_time_;
   WindowClient* client_ = nullptr;
   CanvasText text_;
-  WindowLayers layers_;
-  WindowLayers shown_layers_;
-  std::vector<Pixel> frame_;
-  std::vector<Pixel> shown_;
+  FrameShow frames_;
   // The canvas's pixels as the browser takes them: bytes R, G, B, A.
   std::vector<std::uint32_t> rgba_;
-  std::vector<FrameRect> rects_;
-  double start_ms_ = 0;
+  // The scheduler's clock on the page's, on real time.
+  PlayClock clock_;
   std::uint64_t presents_ = 0;
   bool audio_started_ = false;
   bool touch_screen_ = false;
@@ -114,12 +112,9 @@ class WebHost : public Host, public InputHost {
   InputRouter router_;
   // The controllers at the last look.
   BrowserPads pads_seen_;
-  PauseCause pause_shown_ = PauseCause::kNone;
-  bool ended_shown_ = false;
   // Whether the browser calls AnimationFrame; the controllers connected.
   bool frames_asked_ = false;
   int pads_ = 0;
-  double paused_at_ms_ = 0;
 };
 
 }  // namespace plontrik

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <utility>
 
-#include "platform/printable.h"
+#include "hosts/windows/gdi_presenter.h"
 #include "hosts/windows/gdi_text.h"
 #include "hosts/windows/win32.h"
 #include "session/player_settings.h"
@@ -19,16 +16,8 @@ namespace plontrik {
 namespace {
 
 constexpr const wchar_t* kClassName = L"PlontrikWindow";
-// A timer further behind than this ticks once instead of catching up.
-constexpr std::int64_t kBacklogLimitMs = 250;
 // Frames go out at most this often when the display does not say its refresh rate.
 constexpr int kFallbackRefreshHz = 60;
-// While nothing but a key can change anything, the loop still looks now and then: messages
-// wake it anyway, so the look is only for a controller plugged in, and XInput's empty slots
-// are asked about once a second.
-constexpr std::int64_t kQuietLookMs = 1000;
-// With a controller connected it is read this often, since XInput sends no messages.
-constexpr std::int64_t kPadLookMs = 10;
 // The window's style: a fixed size, since the frame is shown in whole-number blocks.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kFullscreenStyle = WS_POPUP;
@@ -82,13 +71,11 @@ struct WinHost::Win32 {
   HDC dc = nullptr;
   HICON icon = nullptr;
   bool own_icon = false;
-  BITMAPINFO frame_info{};
-  BITMAPINFO scaled_info{};
+  GdiPresenter presenter;
   // Where the window was before fullscreen.
   WINDOWPLACEMENT placement{};
   bool placed = false;
   bool timer_period = false;
-  std::int64_t refresh_ticks = 0;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static void Key(WinHost& host, UINT message, WPARAM w, LPARAM l);
@@ -161,37 +148,22 @@ WinHost::WinHost(std::filesystem::path app_path)
   LARGE_INTEGER f;
   QueryPerformanceFrequency(&f);
   ticks_per_s_ = std::max<std::int64_t>(1, f.QuadPart);
-  if (const char* log = std::getenv("PLONTRIK_CUE_LOG"); log && *log) {
-    cue_log_.open(std::filesystem::u8path(log), std::ios::app);
-  }
+  loop_.StartClock();
   Randomize();
 }
 
 WinHost::~WinHost() {
-  PlaySoundW(nullptr, nullptr, 0);
   if (w_->timer_period) timeEndPeriod(1);
   if (w_->window) DestroyWindow(w_->window);
   if (w_->own_icon && w_->icon) DestroyIcon(w_->icon);
 }
 
-std::int64_t WinHost::NowTicks() const {
+std::int64_t WinHost::NowNs() const {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-std::int64_t WinHost::TicksOfMs(std::int64_t ms) const {
-  return ms / 1000 * ticks_per_s_ + ms % 1000 * ticks_per_s_ / 1000;
-}
-
-std::int64_t WinHost::ElapsedMs() const {
-  const std::int64_t t = NowTicks() - start_ticks_;
-  return t / ticks_per_s_ * 1000 + t % ticks_per_s_ * 1000 / ticks_per_s_;
-}
-
-double WinHost::RealMs() const {
-  return static_cast<double>(NowTicks() - start_ticks_) * 1000.0 /
-         static_cast<double>(ticks_per_s_);
+  // In two parts, so that a counter of many ticks a second does not overflow.
+  return t.QuadPart / ticks_per_s_ * 1'000'000'000 +
+         t.QuadPart % ticks_per_s_ * 1'000'000'000 / ticks_per_s_;
 }
 
 void WinHost::UseSettings(const Settings& settings) { UseInputSettings(router_, settings); }
@@ -234,15 +206,8 @@ bool WinHost::Open(const char* caption, const PictureRef& icon,
   SetWindowLongPtrW(w_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   w_->dc = GetDC(w_->window);
   SetStretchBltMode(w_->dc, COLORONCOLOR);
-  for (BITMAPINFO* bi : {&w_->frame_info, &w_->scaled_info}) {
-    bi->bmiHeader.biSize = sizeof bi->bmiHeader;
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = 32;
-    bi->bmiHeader.biCompression = BI_RGB;
-  }
-  w_->frame_info.bmiHeader.biWidth = kWindowWidth;
   const int hz = GetDeviceCaps(w_->dc, VREFRESH);
-  w_->refresh_ticks = ticks_per_s_ / (hz > 1 ? hz : kFallbackRefreshHz);
+  refresh_ns_ = 1'000'000'000 / (hz > 1 ? hz : kFallbackRefreshHz);
 
   const bool fullscreen = view_.fullscreen;
   view_.fullscreen = false;
@@ -253,13 +218,21 @@ bool WinHost::Open(const char* caption, const PictureRef& icon,
   return true;
 }
 
-void WinHost::SizeWindow() {
+std::optional<ViewRect> WinHost::WorkArea() const {
   // The screen's work area the window is on, without the task bar.
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;
-  GetMonitorInfoW(MonitorFromWindow(w_->window, MONITOR_DEFAULTTOPRIMARY), &mi);
+  if (!GetMonitorInfoW(MonitorFromWindow(w_->window, MONITOR_DEFAULTTOPRIMARY), &mi)) {
+    return std::nullopt;
+  }
   const RECT work = mi.rcWork;
-  const int usable_w = work.right - work.left, usable_h = work.bottom - work.top;
+  return ViewRect{work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+void WinHost::SizeWindow() {
+  const ViewRect area = WorkArea().value_or(ViewRect{0, 0, kWindowWidth, kWindowHeight});
+  const RECT work{area.x, area.y, area.x + area.w, area.y + area.h};
+  const int usable_w = area.w, usable_h = area.h;
   view_.scale = view_.scale == 0 ? DefaultWindowScale(usable_w, usable_h)
                                  : ScaleThatFits(view_.scale, usable_w, usable_h);
   RECT r{0, 0, kWindowWidth * view_.scale, kWindowHeight * view_.scale};
@@ -306,132 +279,17 @@ void WinHost::SetWindowScale(int scale) {
 }
 
 void WinHost::SetAutomaticScale() {
-  if (!w_->window || view_.fullscreen) return;
-  view_.scale = 0;
-  SizeWindow();
-  if (on_view_change_) on_view_change_(ViewChange::kAutoScale, view_);
+  if (w_->window) loop_.SetAutomaticScale();
 }
 
-void WinHost::PauseChanged(bool paused) {
-  const std::int64_t t = NowTicks();
-  if (paused) {
-    paused_at_ticks_ = t;
-  } else {
-    // The clock skips the pause: every timer goes on from where it stood.
-    start_ticks_ += t - paused_at_ticks_;
-  }
-  scheduler().SetPaused(paused);
+bool WinHost::Show(const std::vector<Pixel>& frame, const std::vector<FrameRect>& rects,
+                   bool whole) {
+  return w_->presenter.Show(w_->window, w_->dc, view_, frame, rects, whole);
 }
 
-void WinHost::Program(ProgramAction action) {
-  view_changed_ = true;
-  if (action == ProgramAction::kToggleFullscreen) {
-    if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
-      on_view_change_(ViewChange::kFullscreen, view_);
-    }
-    return;
-  }
-  if (view_.fullscreen) return;
-  if (action == ProgramAction::kAutomaticSize) {
-    SetAutomaticScale();
-    return;
-  }
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  GetMonitorInfoW(MonitorFromWindow(w_->window, MONITOR_DEFAULTTOPRIMARY), &mi);
-  const int most = std::max(
-      {view_.scale,
-       LargestFittingScale(mi.rcWork.right - mi.rcWork.left, mi.rcWork.bottom - mi.rcWork.top),
-       kMinScale});
-  const int next =
-      std::clamp(view_.scale + (action == ProgramAction::kLarger ? 1 : -1), kMinScale, most);
-  if (next != view_.scale) {
-    SetWindowScale(next);
-    if (on_view_change_) on_view_change_(ViewChange::kScale, view_);
-  }
-}
-
-bool WinHost::Present(const WindowLayers& layers, bool whole) {
-  const std::int64_t began = NowTicks();
-  frame_.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
-  ComposeWindow(layers, *text_, frame_);
-  const PauseCause paused = router_.PausedBy();
-  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused, language());
-
-  RECT client{};
-  GetClientRect(w_->window, &client);
-  if (client.right != client_w_ || client.bottom != client_h_) {
-    client_w_ = client.right;
-    client_h_ = client.bottom;
-    whole = true;
-  }
-  if (client_w_ <= 0 || client_h_ <= 0) {
-    // Minimised: nothing to draw into; the whole frame goes when it is back.
-    shown_.clear();
-    return false;
-  }
-  if (shown_.size() != frame_.size()) whole = true;
-  if (whole) {
-    scaler_.Place(PlaceFrame(client_w_, client_h_, view_.fullscreen ? 0 : view_.scale,
-                             view_.fullscreen && view_.fit));
-    rects_.assign(1, {0, 0, kWindowWidth, kWindowHeight});
-    // The bars around the frame are black.
-    const ViewRect at = scaler_.placement();
-    const RECT bars[] = {{0, 0, client_w_, at.y},
-                         {0, at.y + at.h, client_w_, client_h_},
-                         {0, at.y, at.x, at.y + at.h},
-                         {at.x + at.w, at.y, client_w_, at.y + at.h}};
-    for (const RECT& b : bars) {
-      if (b.right > b.left && b.bottom > b.top) {
-        PatBlt(w_->dc, b.left, b.top, b.right - b.left, b.bottom - b.top, BLACKNESS);
-      }
-    }
-  } else {
-    ChangedRects(frame_, shown_, rects_);
-  }
-  bool sent = true;
-  const ViewRect at = scaler_.placement();
-  if (const int n = scaler_.whole_scale(); n > 0) {
-    // GDI repeats each pixel as an n x n block. Each rectangle is handed over as a DIB of its
-    // own rows, so the source's rows count from its top whatever way up GDI reads them.
-    for (const FrameRect& r : rects_) {
-      w_->frame_info.bmiHeader.biHeight = -r.h;
-      const Pixel* rows = frame_.data() + static_cast<std::size_t>(r.y) * kWindowWidth;
-      if (StretchDIBits(w_->dc, at.x + r.x * n, at.y + r.y * n, r.w * n, r.h * n, r.x, 0, r.w, r.h,
-                        rows, &w_->frame_info, DIB_RGB_COLORS, kGdiCopy) == 0) {
-        sent = false;
-      }
-    }
-  } else {
-    // A placement between whole scales is blended here, and shown pixel for pixel.
-    scaled_.resize(static_cast<std::size_t>(client_w_) * client_h_);
-    w_->scaled_info.bmiHeader.biWidth = client_w_;
-    for (const FrameRect& r : rects_) {
-      const ViewRect d = scaler_.Draw(frame_.data(), r, scaled_.data(), client_w_);
-      w_->scaled_info.bmiHeader.biHeight = -d.h;
-      const Pixel* rows = scaled_.data() + static_cast<std::size_t>(d.y) * client_w_;
-      if (StretchDIBits(w_->dc, d.x, d.y, d.w, d.h, d.x, 0, d.w, d.h, rows, &w_->scaled_info,
-                        DIB_RGB_COLORS, kGdiCopy) == 0) {
-        sent = false;
-      }
-    }
-  }
-  GdiFlush();
-  if (!sent) {
-    shown_.clear();
-    return false;
-  }
-  // Every frame is composed whole, so the one shown becomes the next one's storage.
-  shown_.swap(frame_);
-  pause_shown_ = paused;
-  ++presents_;
-  if (on_present_) {
-    on_present_(static_cast<double>(began - start_ticks_) * 1000.0 / ticks_per_s_, RealMs());
-  }
-  return true;
-}
-
-bool WinHost::PumpMessages(bool& whole) {
+bool WinHost::Pump(bool, bool& whole) {
+  // The loop passes at least every quiet look, often enough for a note's few seconds.
+  EndNote();
   MSG m;
   while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) return false;
@@ -441,14 +299,14 @@ bool WinHost::PumpMessages(bool& whole) {
   }
   if (closed_) return false;
   if (std::exchange(view_changed_, false)) whole = true;
+  pads_.Poll(loop_.Ms());
   return true;
 }
-
-bool WinHost::WaitUntil(std::int64_t ticks) const {
-  const std::int64_t left = ticks - NowTicks();
+bool WinHost::WaitUntilNs(std::int64_t ns) {
+  const std::int64_t left = ns - NowNs();
   if (left <= 0) return false;
   // Whole milliseconds, rounded up: a tick comes at most a millisecond late, never early.
-  const auto ms = static_cast<DWORD>((left * 1000 + ticks_per_s_ - 1) / ticks_per_s_);
+  const auto ms = static_cast<DWORD>((left + 999'999) / 1'000'000);
   return MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
          WAIT_OBJECT_0;
 }
@@ -456,109 +314,30 @@ bool WinHost::WaitUntil(std::int64_t ticks) const {
 void WinHost::NoteInCaption(const std::string& caption) {
   if (!w_->window) return;
   SetWindowTextW(w_->window, Wide(caption).c_str());
-  note_until_ticks_ = NowTicks() + TicksOfMs(kNoteCaptionMs);
+  note_until_ns_ = NowNs() + std::int64_t{kNoteCaptionMs} * 1'000'000;
 }
 
 void WinHost::EndNote() {
-  if (note_until_ticks_ == 0 || NowTicks() < note_until_ticks_) return;
+  if (note_until_ns_ == 0 || NowNs() < note_until_ns_) return;
   SetWindowTextW(w_->window, Wide(caption_).c_str());
-  note_until_ticks_ = 0;
+  note_until_ns_ = 0;
 }
 
 void WinHost::Run(WindowClient& client) {
-  router_.SetClient(&client);
-  struct Forget {
-    InputRouter& router;
-    ~Forget() { router.SetClient(nullptr); }
-  } forget{router_};
   // As in the other window: the first frame, then what play needs, all before the clock
   // starts, so that no tick waits on a disk or a font.
   if (!text_) text_ = std::make_unique<GdiText>();
-  WindowLayers shown;
-  client.Layers(shown);
-  bool whole = !Present(shown, true);
-  if (Ended()) return;
-  if (std::string why = pads_.Start(); !why.empty()) {
-    WarnOnce("controllers", "no game controllers: " + why);
-  }
-  for (const std::string& cue : preload_cues_) Cue(cue);
-  for (const std::string& picture : preload_pictures_) LoadPicture(picture);
-  for (float size : preload_sizes_) text_->Render("0", size);
-  frame_.resize(shown_.size());
-  if (!PumpMessages(whole)) return;
-  if (whole) whole = !Present(shown, true);
-  // Sleeps of a millisecond while the game runs, as the ticks need; back to the system's
-  // default when it ends.
-  w_->timer_period = timeBeginPeriod(1) == TIMERR_NOERROR;
-  std::int64_t last_present = NowTicks();
-  start_ticks_ = last_present - TicksOfMs(scheduler().Now());
-  WindowLayers layers;
-  bool waited = false;
-  while (!Ended()) {
-    // The loop passes at least every kQuietLookMs, often enough for a note's few seconds.
-    EndNote();
-    // After a wait for a key, the ticks that fell due meanwhile run first, each at its own
-    // time, so the key comes after them as it would have without the wait.
-    if (waited) scheduler().RunUntil(ElapsedMs(), [this] { return Ended(); });
-    if (Ended()) return;
-    if (!PumpMessages(whole)) return;
-    std::int64_t now = ElapsedMs();
-    pads_.Poll(now);
-
-    const auto behind = Paused() ? std::nullopt : scheduler().NextDue();
-    if (keep_every_tick_ && behind && now - *behind > kBacklogLimitMs) {
-      start_ticks_ += TicksOfMs(now - *behind);
-      now = *behind;
+  loop_.Run(client, *text_, [this] {
+    if (std::string why = pads_.Start(); !why.empty()) {
+      WarnOnce("controllers", "no game controllers: " + why);
     }
-    scheduler().DropBacklog(now, kBacklogLimitMs);
-    scheduler().RunUntil(now, [this] { return Ended(); });
-    if (Ended()) return;
-
-    const bool pads = pads_.Connected() > 0;
-    const auto due = Paused() ? std::nullopt : scheduler().NextDue();
-    std::int64_t wake = start_ticks_ + TicksOfMs(due ? *due : now + kQuietLookMs);
-    // A panel waiting for its key changes with no tick: the loop sleeps until a message comes
-    // (or the next quiet look) instead of waking for each tick.
-    waited = !pads && client.WaitsForKey();
-    if (waited) wake = start_ticks_ + TicksOfMs(now + kQuietLookMs);
-    if (pads) wake = std::min(wake, start_ticks_ + TicksOfMs(now + kPadLookMs));
-    client.Layers(layers);
-    if (whole || !(layers == shown) || pause_shown_ != router_.PausedBy()) {
-      const std::int64_t t = NowTicks();
-      const std::int64_t next_frame = last_present + w_->refresh_ticks;
-      if (t >= next_frame) {
-        const bool sent = Present(layers, whole);
-        last_present = t;
-        whole = !sent;
-        if (sent) std::swap(shown, layers);
-      } else {
-        wake = std::min(wake, next_frame);
-      }
-    }
-    WaitUntil(wake);
-  }
-}
-
-const std::vector<std::uint8_t>* WinHost::Cue(std::string_view game_path) {
-  const std::string key(game_path);
-  auto it = cues_.find(key);
-  if (it == cues_.end()) {
-    std::vector<std::uint8_t> bytes;
-    // The same check as every host's, so all refuse the same files in the same words; the
-    // checked file is then held in memory, so a cue in play reads no disk.
-    if (auto file = CueFile(game_path)) {
-      std::ifstream in(*file, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in.good() && !in.eof()) bytes.clear();
-      if (bytes.empty()) {
-        const std::u8string name = file->u8string();
-        WarnOnce(key, "cannot play sound " +
-                          Printable({reinterpret_cast<const char*>(name.data()), name.size()}));
-      }
-    }
-    it = cues_.emplace(key, std::move(bytes)).first;
-  }
-  return it->second.empty() ? nullptr : &it->second;
+    for (const std::string& cue : preload_cues_) audio_.Load(cue);
+    for (const std::string& picture : preload_pictures_) LoadPicture(picture);
+    for (float size : preload_sizes_) text_->Render("0", size);
+    // Sleeps of a millisecond while the game runs, as the ticks need; back to the system's
+    // default when it ends.
+    w_->timer_period = timeBeginPeriod(1) == TIMERR_NOERROR;
+  });
 }
 
 void WinHost::Preload(std::span<const std::string_view> cues,
@@ -569,20 +348,7 @@ void WinHost::Preload(std::span<const std::string_view> cues,
   preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 
-void WinHost::PlayCue(std::string_view game_path) {
-  const std::vector<std::uint8_t>* bytes = Cue(game_path);
-  // A new cue cuts off the one still playing (PlaySound plays one at a time), and a missing
-  // one just stops it.
-  if (bytes) {
-    PlaySoundW(reinterpret_cast<LPCWSTR>(bytes->data()), nullptr,
-               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
-  } else {
-    PlaySoundW(nullptr, nullptr, 0);
-  }
-  if (cue_log_.is_open() && bytes) {
-    cue_log_ << scheduler().Now() << ' ' << game_path << std::endl;
-  }
-}
+void WinHost::PlayCue(std::string_view game_path) { audio_.Play(game_path); }
 
 void WinHost::Randomize() {
   random().Randomize(std::chrono::system_clock::now().time_since_epoch().count());
