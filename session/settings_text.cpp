@@ -1,16 +1,9 @@
-#include "session/settings.h"
+#include "session/settings_text.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/language.h"
-#include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/controller_mapping.h"
 #include "session/key_names.h"
@@ -308,163 +301,20 @@ std::string Settings::Set(std::string_view key, std::string_view value) {
   return {};
 }
 
-// ---- The settings file ---------------------------------------------------------------------
-
-std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_home,
-                                                      const char* home) {
-  const auto absolute = [](const char* dir) { return dir != nullptr && dir[0] == '/'; };
-  std::filesystem::path config;
-  if (absolute(xdg_config_home)) {
-    config = xdg_config_home;
-  } else if (absolute(home)) {
-    config = std::filesystem::path(home) / ".config";
-  } else {
-    return std::nullopt;
+void Settings::Reread(std::string_view now, std::string_view source, const SettingsWarning& warn) {
+  if (now == read_text_) return;
+  Settings fresh = Parse(now, source, warn);
+  for (const auto& [key, value] : values_) {
+    const auto was = read_.find(key);
+    if (was == read_.end() || was->second != value) fresh.values_[key] = value;
   }
-  return config / "plontrik" / "settings.ini";
+  fresh.said_kept_ = said_kept_;
+  *this = std::move(fresh);
 }
 
-std::optional<std::filesystem::path> WindowsSettingsFilePath(
-    const std::filesystem::path& app_data) {
-  if (!app_data.is_absolute()) return std::nullopt;
-  return app_data / "Plontrik" / "settings.ini";
-}
-
-std::optional<std::filesystem::path> PlayerSettingsFilePath() {
-#ifdef _WIN32
-  return WindowsSettingsFilePath(EnvironmentPath("APPDATA"));
-#else
-  return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-#endif
-}
-
-Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn) {
-  const std::string where = Printable(file.string());
-  std::vector<std::uint8_t> bytes;
-  // The reader looks at what lies there before opening it, so a FIFO never blocks the game.
-  std::string why = ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes);
-  if (why == "no such file") return Settings();
-  if (!why.empty()) {
-    if (why == "the file is too large") {
-      why += " (more than " + std::to_string(kMaxSettingsFileBytes / 1024) + " KiB)";
-    }
-    if (warn) warn(where + ": " + why + "; the game's own settings are used and the file is kept");
-    return Settings::Unreadable();
-  }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return Settings::Parse(text, file.string(), warn);
-}
-
-namespace {
-
-std::string StepWords(SaveStep step) {
-  switch (step) {
-    case SaveStep::kFolder:
-      return "cannot create its folder";
-    case SaveStep::kOpen:
-      return "cannot create a temporary file beside it";
-    case SaveStep::kWrite:
-      return "cannot write the temporary file";
-    case SaveStep::kSync:
-      return "cannot get the temporary file onto the disk";
-    case SaveStep::kRename:
-      return "cannot put the temporary file in its place";
-  }
-  return "cannot save";
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& given,
-                            const SettingsWarning& warn, const SaveFault& fault) {
-  if (!settings.Changed()) return SaveResult::kUnchanged;
-  const std::string where = Printable(given.string());
-  const auto kept = [&] {
-    if (!settings.said_kept_ && warn) {
-      warn(where +
-           ": the changed settings are not saved, so as not to write over a file the game "
-           "could not read");
-    }
-    settings.said_kept_ = true;
-    return SaveResult::kKept;
-  };
-  if (settings.Unread()) return kept();
-  // A settings file that is a link to one kept elsewhere stays a link.
-  std::error_code ec;
-  std::filesystem::path file = given;
-  if (std::filesystem::is_symlink(given, ec)) {
-    file = std::filesystem::weakly_canonical(given, ec);
-    if (ec) file = given;
-  }
-
-  // The player may have edited the file while the game ran: what the game changed goes on
-  // top of the file as it is now, so the player's edits stay too.
-  std::vector<std::uint8_t> bytes;
-  if (FileProblem(file) != "no such file") {
-    if (std::string why = ReadRunTimeFile(file, kMaxSettingsFileBytes, bytes); !why.empty()) {
-      if (warn) warn(where + ": " + why);
-      settings.unread_ = true;
-      return kept();
-    }
-  }
-  if (const std::string_view now(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      now != settings.read_text_) {
-    Settings fresh = Settings::Parse(now, file.string(), warn);
-    for (const auto& [key, value] : settings.values_) {
-      const auto was = settings.read_.find(key);
-      if (was == settings.read_.end() || was->second != value) fresh.values_[key] = value;
-    }
-    fresh.said_kept_ = settings.said_kept_;
-    settings = std::move(fresh);
-    if (!settings.Changed()) return SaveResult::kUnchanged;
-  }
-  const std::string text = settings.Format();
-  // One name for every save: a temporary file left by a game killed part-way is written over
-  // by the next.
-  const std::filesystem::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-  int fd = -1;
-  const auto fail = [&](SaveStep step, int error) {
-    if (fd >= 0) ::close(fd);
-    if (step > SaveStep::kOpen) RemoveFile(temp);
-    if (warn) warn(where + ": " + StepWords(step) + " (" + std::strerror(error) + ")");
-    return SaveResult::kFailed;
-  };
-  const auto faulty = [&](SaveStep step) { return fault ? fault(step) : 0; };
-
-  if (const int e = faulty(SaveStep::kFolder)) return fail(SaveStep::kFolder, e);
-  if (std::filesystem::create_directories(file.parent_path(), ec); ec) {
-    return fail(SaveStep::kFolder, ec.value());
-  }
-  if (const int e = faulty(SaveStep::kOpen)) return fail(SaveStep::kOpen, e);
-  fd = CreateTemporaryFile(temp);
-  if (fd < 0) return fail(SaveStep::kOpen, errno);
-  // The player's own permissions on the old file are kept.
-  CopyPermissions(file, fd);
-  if (const int e = faulty(SaveStep::kWrite)) return fail(SaveStep::kWrite, e);
-  if (!WriteAll(fd, text.data(), text.size())) return fail(SaveStep::kWrite, errno);
-  if (const int e = faulty(SaveStep::kSync)) return fail(SaveStep::kSync, e);
-  if (const int e = SyncFile(fd)) return fail(SaveStep::kSync, e);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(SaveStep::kSync, errno);
-  if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
-  if (const int e = PutInPlace(temp, file)) return fail(SaveStep::kRename, e);
-  settings.read_ = settings.values_;
-  settings.read_text_ = text;
-  return SaveResult::kWritten;
+void Settings::Stored(std::string text) {
+  read_ = values_;
+  read_text_ = std::move(text);
 }
 
 }  // namespace plontrik

@@ -1,12 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plontrik {
@@ -32,12 +31,6 @@ struct SettingKey {
 // The known keys, in the order the file lists them.
 std::span<const SettingKey> KnownSettings();
 const SettingKey* FindSetting(std::string_view name);
-
-// Declared here for the save below, which marks in the settings that it has said once why it
-// keeps a file.
-enum class SaveStep;
-enum class SaveResult;
-using SaveFault = std::function<int(SaveStep)>;
 
 // The settings as text: `key = value` lines, no file and no I/O, so any store can hold them.
 // Values are kept as strings in their checked form; a key that is not set is the game's own
@@ -74,14 +67,22 @@ class Settings {
   // Whether the source could not be read at all: such a source is never written over.
   bool Unread() const { return unread_; }
 
+  // For a store that keeps the text (the settings file). The text as it stands in the store
+  // now, read again: when it differs from what was read, what this program changed goes on top
+  // of it, so changes someone else made to the store meanwhile are kept too.
+  void Reread(std::string_view now, std::string_view source, const SettingsWarning& warn);
+  // The store could no longer be read: it is never written over.
+  void MarkUnread() { unread_ = true; }
+  // `text`, what Format gave, is now in the store: nothing has changed since.
+  void Stored(std::string text);
+  // True the first time only: the store says once why it keeps changes it cannot write.
+  bool FirstToldKept() { return !std::exchange(said_kept_, true); }
+
   // Lines the game cannot use are named up to this many times per text; after that one line
   // says how many more there were, so a file of garbage does not flood the terminal.
   static constexpr int kMaxNamedLines = 20;
 
  private:
-  friend SaveResult SaveSettingsFile(Settings&, const std::filesystem::path&,
-                                     const SettingsWarning&, const SaveFault&);
-
   // A line as it was read, without its line end. The line a key's value was taken from belongs
   // to that key, and so does, when no line gave the key a value, the first line that names it:
   // a value the game sets is written there.
@@ -103,55 +104,5 @@ class Settings {
   bool unread_ = false;
   bool said_kept_ = false;
 };
-
-// ---- The settings file ---------------------------------------------------------------------
-
-// Where the settings file lies, from the values of XDG_CONFIG_HOME and HOME (null when unset):
-// $XDG_CONFIG_HOME/plontrik/settings.ini, or $HOME/.config/plontrik/settings.ini when
-// XDG_CONFIG_HOME is unset, empty or relative. Nothing when neither is an absolute path: the
-// game then plays with its own choices and writes nothing.
-std::optional<std::filesystem::path> SettingsFilePath(const char* xdg_config_home,
-                                                      const char* home);
-
-// Where the settings file lies on Windows: Plontrik\settings.ini in the player's roaming
-// application data, the folder %APPDATA% names. Nothing when that is not an absolute path.
-std::optional<std::filesystem::path> WindowsSettingsFilePath(const std::filesystem::path& app_data);
-
-// The settings file of the player running the game, by the rule of the system it runs on, from
-// the environment.
-std::optional<std::filesystem::path> PlayerSettingsFilePath();
-
-// Settings files larger than this are not read (nor written over).
-constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
-
-// Reads the settings file. A missing file is no settings, silently; one that cannot be read
-// (not a plain file, unreadable, too large, a read error) is named once and gives no settings,
-// marked never to be written over.
-Settings ReadSettingsFile(const std::filesystem::path& file, const SettingsWarning& warn);
-
-// The steps of a save, in order; a test can make any of them fail.
-enum class SaveStep {
-  kFolder,  // create the folder (and those above it) when missing
-  kOpen,    // create the temporary file beside the settings file
-  kWrite,   // write it
-  kSync,    // fsync and close it
-  kRename,  // rename it over the settings file
-};
-enum class SaveResult {
-  kUnchanged,  // nothing changed since the settings were read: nothing written
-  kKept,       // the file could not be read and is left as it is (said once)
-  kWritten,    // the file now holds the settings
-  kFailed,     // a step failed (said, with the reason); the old file is as it was
-};
-
-// Stores the settings in `file` when they changed since they were read, through a temporary
-// file in the same folder that is synced and renamed over the old one: at any moment the file
-// is either the old one or the new one. When the file changed since it was read (the player
-// edited it while the game ran), the game's changes are put on top of it as it is now; one
-// that can no longer be read is kept as it is. A failure removes the temporary file. `fault`,
-// for tests, is asked before each step; an errno value other than 0 makes that step fail with
-// it.
-SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
-                            const SettingsWarning& warn, const SaveFault& fault = {});
 
 }  // namespace plontrik

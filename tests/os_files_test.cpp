@@ -121,10 +121,9 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
   fs::create_hard_link(dir / "a.sim", dir / Utf8Path("også a.sim"));
 
   const auto id = [](const fs::path& file) {
-    const int fd = OpenToRead(file, true);
-    EXPECT_GE(fd, 0) << file.string() << ": " << std::strerror(errno);
-    const auto info = InfoOf(fd);
-    ::close(fd);
+    const File opened = OpenToRead(file, true);
+    EXPECT_TRUE(opened.IsOpen()) << file.string() << ": " << std::strerror(errno);
+    const auto info = InfoOf(opened.fd());
     EXPECT_TRUE(info && info->regular);
     return info ? info->id : FileId{};
   };
@@ -146,7 +145,7 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
   EXPECT_EQ(Slurp(dir / "b.sim"), "wait 1\n");
   EXPECT_EQ(StartRecordingFile(f), "");
   EXPECT_EQ(Slurp(dir / "b.sim"), "");
-  ::close(f.fd);
+  File(f.fd).Close();
 
   // A file the recording made is taken away again when the session never starts.
   f = OpenRecordingFile(dir / Utf8Path("ny optagelse.sim"), false, std::nullopt, error);
@@ -158,14 +157,13 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
 
 TEST(OsFiles, WhatIsNotAFileIsSaidSo) {
   TempTree tree("os-files-kinds");
-  const int fd = OpenToRead(tree.root(), true);
-  ASSERT_GE(fd, 0) << std::strerror(errno);
-  const auto info = InfoOf(fd);
-  ::close(fd);
+  const File opened = OpenToRead(tree.root(), true);
+  ASSERT_TRUE(opened.IsOpen()) << std::strerror(errno);
+  const auto info = InfoOf(opened.fd());
   ASSERT_TRUE(info);
   EXPECT_FALSE(info->regular);
   EXPECT_EQ(info->not_a_file, "a folder, not a file");
-  EXPECT_EQ(OpenToRead(tree.root() / "missing", true), -1);
+  EXPECT_FALSE(OpenToRead(tree.root() / "missing", true).IsOpen());
   EXPECT_EQ(errno, ENOENT);
 }
 
