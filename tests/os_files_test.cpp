@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/time.h>
+
+#include <csignal>
+#include <thread>
+#endif
+
 #include "platform/files.h"
 #include "session/recording.h"
 #include "session/settings.h"
@@ -166,6 +173,56 @@ TEST(OsFiles, WhatIsNotAFileIsSaidSo) {
   EXPECT_FALSE(OpenToRead(tree.root() / "missing", true).IsOpen());
   EXPECT_EQ(errno, ENOENT);
 }
+
+#ifndef _WIN32
+// A signal (a timer's, a window system's) comes in the middle of a write or a read: it cuts the
+// call short or fails it with EINTR. A whole write still writes everything once, in order, and a
+// read tries again instead of taking the signal for an error.
+TEST(OsFiles, WholeWritesAndReadsGoOnThroughSignals) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  File in(ends[0]);
+  File out(ends[1]);
+  // No SA_RESTART: the system hands the interruption to the caller.
+  struct sigaction tick {};
+  struct sigaction was {};
+  tick.sa_handler = [](int) {};
+  ASSERT_EQ(::sigaction(SIGALRM, &tick, &was), 0);
+  // A reader that gives up closes its end: the writer then fails with EPIPE instead of
+  // waiting for ever, and lives.
+  const auto pipe_was = std::signal(SIGPIPE, SIG_IGN);
+  const itimerval often{{0, 300}, {0, 300}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &often, nullptr), 0);
+
+  std::string sent(8 << 20, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 + (i >> 13));
+  std::string got;
+  int read_error = 0;
+  // Read in small pieces, so that the writer waits on a full pipe most of the time.
+  std::thread reader([&] {
+    char piece[4096];
+    for (;;) {
+      const std::ptrdiff_t n = in.ReadSome(piece, sizeof piece);
+      if (n < 0) read_error = errno;
+      if (n <= 0) break;
+      got.append(piece, static_cast<std::size_t>(n));
+    }
+    in.Close();
+  });
+  const int write_error = out.WriteAll(sent);
+  out.Close();
+  reader.join();
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigaction(SIGALRM, &was, nullptr);
+  std::signal(SIGPIPE, pipe_was);
+
+  EXPECT_EQ(write_error, 0) << std::strerror(write_error);
+  EXPECT_EQ(read_error, 0) << std::strerror(read_error);
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
+}
+#endif
 
 }  // namespace
 }  // namespace plontrik
