@@ -4,12 +4,14 @@
 // platform/system/posix.cpp, the Windows ones in platform/system/windows.cpp; the build picks
 // one. Paths are
 // wide on Windows, so a folder named in any letters works there too.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plontrik {
@@ -21,15 +23,57 @@ std::filesystem::path Utf8Path(std::string_view utf8);
 // The C library's fopen, for a path in any letters.
 std::FILE* OpenStdioFile(const std::filesystem::path& file, const char* mode);
 
-// Descriptors a started program does not inherit. Each gives -1 with errno set when it fails.
+// An open file, closed when it goes. Its descriptor is one a started program does not
+// inherit.
+class File {
+ public:
+  File() = default;
+  // Takes `fd` over: it is closed with the File.
+  explicit File(int fd) noexcept : fd_(fd) {}
+  File(File&& other) noexcept : fd_(other.Release()) {}
+  File& operator=(File&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.Release();
+    }
+    return *this;
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { Close(); }
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Hands the descriptor over without closing it.
+  int Release() noexcept { return std::exchange(fd_, -1); }
+  // errno of the closing (a write the system held back can fail here), or 0.
+  int Close();
+
+  // Writes all of `bytes`, however many calls it takes (a signal can cut one short): errno, or
+  // 0. A system that takes nothing gives EIO.
+  int WriteAll(std::string_view bytes);
+  // Up to `size` bytes as they come (a pipe or a terminal gives what it has): how many, 0 at
+  // the end, or -1 with errno set.
+  std::ptrdiff_t ReadSome(char* into, std::size_t size);
+
+ private:
+  int fd_ = -1;
+};
+
+// Each of these gives a File that is not open, with errno set, when it fails.
 // To read; `no_wait` opens a FIFO with no writer at once instead of waiting for one.
-int OpenToRead(const std::filesystem::path& file, bool no_wait);
+File OpenToRead(const std::filesystem::path& file, bool no_wait);
 // To write from its start, creating it; fails with EEXIST when anything lies there already.
-int CreateNewFile(const std::filesystem::path& file);
+File CreateNewFile(const std::filesystem::path& file);
 // To write into a file that is there, without emptying it.
-int OpenToWrite(const std::filesystem::path& file);
+File OpenToWrite(const std::filesystem::path& file);
 // To write a temporary file that is emptied if there; never through a link lying there.
-int CreateTemporaryFile(const std::filesystem::path& file);
+File CreateTemporaryFile(const std::filesystem::path& file);
+
+// This program's process number, and whether a process of that number is running: a
+// temporary file named for its process can be told from one a killed program left behind.
+std::uint64_t ThisProcess();
+bool ProcessRunning(std::uint64_t process);
 
 // A file by its identity, the same under every name and link to it.
 struct FileId {

@@ -1,11 +1,10 @@
 #include "session/recording.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "session/limits.h"
 
@@ -17,19 +16,19 @@ RecordingFile OpenRecordingFile(const std::filesystem::path& file, bool force,
   // over at the start: that way a link stays a link and a device or a pipe is written to, as
   // a player naming one would expect.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int fd = CreateNewFile(file);
-    if (fd >= 0) return {fd, true};
+    File made = CreateNewFile(file);
+    if (made.IsOpen()) return {made.Release(), true};
     if (errno != EEXIST || !force) break;
-    fd = OpenToWrite(file);
+    File there = OpenToWrite(file);
     // Gone since: it is created after all.
-    if (fd < 0 && errno == ENOENT) continue;
-    if (fd < 0) break;
-    if (const auto info = replayed ? InfoOf(fd) : std::nullopt; info && info->id == *replayed) {
-      ::close(fd);
+    if (!there.IsOpen() && errno == ENOENT) continue;
+    if (!there.IsOpen()) break;
+    if (const auto info = replayed ? InfoOf(there.fd()) : std::nullopt;
+        info && info->id == *replayed) {
       error = "it is the recording being replayed";
       return {};
     }
-    return {fd, false};
+    return {there.Release(), false};
   }
   error = errno == EEXIST ? std::string("it exists (--force writes over it)")
                           : std::string(std::strerror(errno));
@@ -45,8 +44,7 @@ std::string StartRecordingFile(const RecordingFile& file) {
 
 void AbandonRecordingFile(RecordingFile& file, const std::filesystem::path& name) {
   if (file.fd < 0) return;
-  ::close(file.fd);
-  file.fd = -1;
+  File(std::exchange(file.fd, -1)).Close();
   if (file.created) RemoveFile(name);
 }
 
@@ -60,7 +58,7 @@ std::string FloatText(float x) {
 Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
                    RandomSource& random, WindowClient& game, CheckLines checks,
                    std::function<void(const std::string&)> on_error, Language language)
-    : fd_(fd),
+    : file_(fd),
       scheduler_(scheduler),
       random_(random),
       game_(game),
@@ -74,22 +72,18 @@ Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
   scheduler_.Attach(every_second_, [this] { Checks(false); });
 }
 
-Recorder::~Recorder() {
-  random_.Observe(nullptr);
-  if (fd_ >= 0) ::close(fd_);
-}
+Recorder::~Recorder() { random_.Observe(nullptr); }
 
 void Recorder::Finish() {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   Checks(true);
   random_.Observe(nullptr);
   scheduler_.Detach(every_second_);
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.Close();
 }
 
 void Recorder::Key(const char* what, std::int16_t code, const std::function<void()>& forward) {
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     forward();
     return;
   }
@@ -111,13 +105,13 @@ void Recorder::Drawn(float x) {
 }
 
 void Recorder::Checks(bool whole) {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   WaitUntil(scheduler_.Now());
   for (const auto& [path, value] : checks_(whole)) Write("expect " + path + " " + value);
 }
 
 void Recorder::WaitUntil(std::int64_t t) {
-  while (written_ < t && fd_ >= 0) {
+  while (written_ < t && file_.IsOpen()) {
     const std::int64_t step = std::min(t - written_, kMaxLineMs);
     written_ += step;
     Write("wait " + std::to_string(step));
@@ -125,23 +119,13 @@ void Recorder::WaitUntil(std::int64_t t) {
 }
 
 void Recorder::Write(const std::string& line) {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   // One write per line, straight to the file: a program killed a moment later keeps it.
-  const std::string text = line + "\n";
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
-      ::close(fd_);
-      fd_ = -1;
-      random_.Observe(nullptr);
-      scheduler_.Detach(every_second_);
-      if (on_error_) on_error_(why);
-      return;
-    }
-    done += static_cast<std::size_t>(n);
+  if (const int error = file_.WriteAll(line + "\n")) {
+    file_.Close();
+    random_.Observe(nullptr);
+    scheduler_.Detach(every_second_);
+    if (on_error_) on_error_(std::strerror(error));
   }
 }
 

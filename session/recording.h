@@ -63,7 +63,7 @@ class Recorder : public WindowClient {
 
   // The session ends here: the whole state's checks, and nothing is written after them.
   void Finish();
-  bool Finished() const { return fd_ < 0; }
+  bool Finished() const { return !file_.IsOpen(); }
 
   void KeyDown(std::int16_t code) override {
     Key("down", code, [&] { game_.KeyDown(code); });
@@ -93,7 +93,7 @@ class Recorder : public WindowClient {
   void WaitUntil(std::int64_t t);
   void Write(const std::string& line);
 
-  int fd_;
+  File file_;
   Scheduler& scheduler_;
   RandomSource& random_;
   WindowClient& game_;

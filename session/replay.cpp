@@ -1,9 +1,8 @@
 #include "session/replay.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/printable.h"
 #include "session/game_state.h"
@@ -24,25 +23,21 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, const 
                                        std::string& error, FileId* id) {
   // Opened without waiting: a FIFO with no writer would hold the start up before it could be
   // refused.
-  const int fd = OpenToRead(file, true);
-  if (fd < 0) {
+  File opened = OpenToRead(file, true);
+  if (!opened.IsOpen()) {
     error = std::strerror(errno);
     return std::nullopt;
   }
-  const auto info = InfoOf(fd);
+  const auto info = InfoOf(opened.fd());
   if (!info) {
     error = std::strerror(errno);
-    ::close(fd);
     return std::nullopt;
   }
   error = info->not_a_file;
   if (error.empty() && info->size > kMaxRecordingBytes) error = TooLarge();
-  if (!error.empty()) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (!error.empty()) return std::nullopt;
   if (id) *id = info->id;
-  ScriptReader reader(fd);
+  ScriptReader reader(std::move(opened));
   Recording recording;
   std::string text;
   int number = 0;
@@ -79,7 +74,6 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, const 
     bad = true;
   }
   const int read_error = reader.error();
-  ::close(fd);
   if (bad) return std::nullopt;
   if (read_error != 0) {
     error = std::strerror(read_error);

@@ -1,7 +1,5 @@
 #include "session/script.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -225,17 +223,14 @@ bool ScriptReader::Fill() {
   buffer_.erase(0, start_);
   start_ = 0;
   char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-    if (n > 0) {
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = errno;
-    at_end_ = true;
-    return false;
+  const std::ptrdiff_t n = file_.ReadSome(chunk, sizeof chunk);
+  if (n > 0) {
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
   }
+  if (n < 0) error_ = errno;
+  at_end_ = true;
+  return false;
 }
 
 std::string ScriptReader::TooLongError() {

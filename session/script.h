@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/language.h"
+#include "platform/os_files.h"
 #include "session/limits.h"
 
 namespace plontrik {
@@ -66,12 +68,12 @@ struct ScriptLine {
 // are kNothing.
 std::optional<ScriptLine> ParseScriptLine(std::string_view text, int number, std::string& error);
 
-// Reads a script one line at a time from a file descriptor, so a script can be a file, a pipe
-// or a terminal and is run as it arrives. A read error is kept, not taken for the end, and so
-// is a line longer than kMaxScriptLineBytes: reading stops before it.
+// Reads a script one line at a time from an open file, so a script can be a file, a pipe or a
+// terminal and is run as it arrives; the file is closed with the reader. A read error is kept, not
+// taken for the end, and so is a line longer than kMaxScriptLineBytes: reading stops before it.
 class ScriptReader {
  public:
-  explicit ScriptReader(int fd) : fd_(fd) {}
+  explicit ScriptReader(File file) : file_(std::move(file)) {}
   // The next line without its '\n'; false at the end, on a read error or at a line too long.
   bool Next(std::string& line);
   // errno of the read that failed, 0 when the script was read to its end.
@@ -84,7 +86,7 @@ class ScriptReader {
  private:
   bool Fill();
 
-  int fd_;
+  File file_;
   int error_ = 0;
   bool at_end_ = false;
   bool too_long_ = false;

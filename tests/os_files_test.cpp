@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/time.h>
+
+#include <csignal>
+#include <thread>
+#endif
+
 #include "platform/files.h"
 #include "session/recording.h"
 #include "session/settings.h"
@@ -121,10 +128,9 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
   fs::create_hard_link(dir / "a.sim", dir / Utf8Path("også a.sim"));
 
   const auto id = [](const fs::path& file) {
-    const int fd = OpenToRead(file, true);
-    EXPECT_GE(fd, 0) << file.string() << ": " << std::strerror(errno);
-    const auto info = InfoOf(fd);
-    ::close(fd);
+    const File opened = OpenToRead(file, true);
+    EXPECT_TRUE(opened.IsOpen()) << file.string() << ": " << std::strerror(errno);
+    const auto info = InfoOf(opened.fd());
     EXPECT_TRUE(info && info->regular);
     return info ? info->id : FileId{};
   };
@@ -146,7 +152,7 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
   EXPECT_EQ(Slurp(dir / "b.sim"), "wait 1\n");
   EXPECT_EQ(StartRecordingFile(f), "");
   EXPECT_EQ(Slurp(dir / "b.sim"), "");
-  ::close(f.fd);
+  File(f.fd).Close();
 
   // A file the recording made is taken away again when the session never starts.
   f = OpenRecordingFile(dir / Utf8Path("ny optagelse.sim"), false, std::nullopt, error);
@@ -158,16 +164,65 @@ TEST(OsFiles, AFileIsKnownByItsIdentityUnderAnyName) {
 
 TEST(OsFiles, WhatIsNotAFileIsSaidSo) {
   TempTree tree("os-files-kinds");
-  const int fd = OpenToRead(tree.root(), true);
-  ASSERT_GE(fd, 0) << std::strerror(errno);
-  const auto info = InfoOf(fd);
-  ::close(fd);
+  const File opened = OpenToRead(tree.root(), true);
+  ASSERT_TRUE(opened.IsOpen()) << std::strerror(errno);
+  const auto info = InfoOf(opened.fd());
   ASSERT_TRUE(info);
   EXPECT_FALSE(info->regular);
   EXPECT_EQ(info->not_a_file, "a folder, not a file");
-  EXPECT_EQ(OpenToRead(tree.root() / "missing", true), -1);
+  EXPECT_FALSE(OpenToRead(tree.root() / "missing", true).IsOpen());
   EXPECT_EQ(errno, ENOENT);
 }
+
+#ifndef _WIN32
+// A signal (a timer's, a window system's) comes in the middle of a write or a read: it cuts the
+// call short or fails it with EINTR. A whole write still writes everything once, in order, and a
+// read tries again instead of taking the signal for an error.
+TEST(OsFiles, WholeWritesAndReadsGoOnThroughSignals) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  File in(ends[0]);
+  File out(ends[1]);
+  // No SA_RESTART: the system hands the interruption to the caller.
+  struct sigaction tick {};
+  struct sigaction was {};
+  tick.sa_handler = [](int) {};
+  ASSERT_EQ(::sigaction(SIGALRM, &tick, &was), 0);
+  // A reader that gives up closes its end: the writer then fails with EPIPE instead of
+  // waiting for ever, and lives.
+  const auto pipe_was = std::signal(SIGPIPE, SIG_IGN);
+  const itimerval often{{0, 300}, {0, 300}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &often, nullptr), 0);
+
+  std::string sent(8 << 20, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 + (i >> 13));
+  std::string got;
+  int read_error = 0;
+  // Read in small pieces, so that the writer waits on a full pipe most of the time.
+  std::thread reader([&] {
+    char piece[4096];
+    for (;;) {
+      const std::ptrdiff_t n = in.ReadSome(piece, sizeof piece);
+      if (n < 0) read_error = errno;
+      if (n <= 0) break;
+      got.append(piece, static_cast<std::size_t>(n));
+    }
+    in.Close();
+  });
+  const int write_error = out.WriteAll(sent);
+  out.Close();
+  reader.join();
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigaction(SIGALRM, &was, nullptr);
+  std::signal(SIGPIPE, pipe_was);
+
+  EXPECT_EQ(write_error, 0) << std::strerror(write_error);
+  EXPECT_EQ(read_error, 0) << std::strerror(read_error);
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
+}
+#endif
 
 }  // namespace
 }  // namespace plontrik

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "game/game_window.h"
-#include "platform/key_codes.h"
 #include "hosts/sdl/sdl_host.h"
+#include "platform/key_codes.h"
 #include "program.h"
 #include "session/limits.h"
 #include "session/replay.h"
@@ -484,7 +484,7 @@ TEST(Recording, AFileIsOnlyEmptiedOnceTheSessionStartsAndOnlyAFileItMadeIsTakenA
   ASSERT_GE(f.fd, 0) << error;
   EXPECT_EQ(StartRecordingFile(f), "");
   EXPECT_EQ(ReadAll(old), "");
-  ::close(f.fd);
+  File(f.fd).Close();
 }
 
 TEST(Recording, AStartWithoutAWindowLeavesNoFileBehindAndTheOldOneAsItWas) {

@@ -581,12 +581,18 @@ class OnSync {
 TEST(SettingsFile, TheTemporaryFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   TempTree tree("settings-sync");
   const fs::path file = tree.root() / "settings.ini";
-  const fs::path temp = tree.root() / ".settings.ini.tmp";
   OldAndNew files(file);
+  // Whatever else lies in the folder while the game saves is its temporary file.
+  const auto temporary = [&](int fd) {
+    for (const auto& entry : fs::directory_iterator(tree.root())) {
+      if (entry.path() != file && Is(fd, entry.path())) return true;
+    }
+    return false;
+  };
   std::vector<std::string> syncs;
   {
     const OnSync watch([&](int fd) {
-      const std::string what = Is(fd, temp)          ? "the temporary file"
+      const std::string what = temporary(fd)         ? "the temporary file"
                                : Is(fd, tree.root()) ? "the folder"
                                : Is(fd, file)        ? "the settings file"
                                                      : "something else";
@@ -603,8 +609,8 @@ TEST(SettingsFile, TheTemporaryFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
 }
 
 // The game killed at any step of a save, or right after the rename: the file is the old one
-// or the new one, whole, and the next save takes the temporary file the killed game left
-// behind for its own.
+// or the new one, whole, and the next save removes the temporary file the killed game left
+// behind.
 TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
   struct Kill {
     std::string when;
@@ -647,6 +653,43 @@ TEST(SettingsFile, AGameKilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
     EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
     EXPECT_EQ(Slurp(file), again.Format());
   }
+}
+
+// Two games saving at once (the player started a second): one stopped just before its rename
+// while the other saves whole. Each writes its own temporary file, so both saves land, the one
+// renamed last holds the file, and neither leaves a temporary file behind.
+TEST(SettingsFile, TwoGamesSavingAtOnceEachSaveWhole) {
+  TempTree tree("settings-two");
+  const fs::path file = tree.root() / "settings.ini";
+  OldAndNew files(file);
+  int stopped[2];
+  int go_on[2];
+  ASSERT_EQ(::pipe(stopped), 0);
+  ASSERT_EQ(::pipe(go_on), 0);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    const SaveResult result = SaveSettingsFile(files.settings, file, {}, [&](SaveStep s) {
+      if (s == SaveStep::kRename) {
+        char c = 0;
+        if (::write(stopped[1], &c, 1) != 1 || ::read(go_on[0], &c, 1) != 1) ::_exit(3);
+      }
+      return 0;
+    });
+    ::_exit(result == SaveResult::kWritten ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(stopped[0], &c, 1), 1);
+  Settings second = ReadSettingsFile(file, {});
+  ASSERT_EQ(second.Set("scale", "5"), "");
+  EXPECT_EQ(SaveSettingsFile(second, file, {}), SaveResult::kWritten);
+  EXPECT_EQ(Slurp(file), second.Format());
+  ASSERT_EQ(::write(go_on[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  for (const int fd : {stopped[0], stopped[1], go_on[0], go_on[1]}) ::close(fd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(Slurp(file), files.new_text);
+  EXPECT_EQ(Others(tree.root(), file), std::vector<std::string>{});
 }
 
 TEST(SettingsFile, AReadOnlyFolderGivesAClearErrorAndLeavesTheOldFile) {

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/host.h"
 #include "platform/os_files.h"
@@ -18,21 +20,55 @@ std::FILE* OpenStdioFile(const std::filesystem::path& file, const char* mode) {
   return std::fopen(file.c_str(), mode);
 }
 
-int OpenToRead(const std::filesystem::path& file, bool no_wait) {
-  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (no_wait ? O_NONBLOCK : 0));
+int File::Close() {
+  if (fd_ < 0) return 0;
+  // Not tried again after an interruption: the descriptor is gone either way on Linux, and
+  // another thread may have been given its number since.
+  return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
 }
 
-int CreateNewFile(const std::filesystem::path& file) {
+int File::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+std::ptrdiff_t File::ReadSome(char* into, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, into, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+File OpenToRead(const std::filesystem::path& file, bool no_wait) {
+  return File(::open(file.c_str(), O_RDONLY | O_CLOEXEC | (no_wait ? O_NONBLOCK : 0)));
+}
+
+File CreateNewFile(const std::filesystem::path& file) {
   // O_EXCL refuses an existing file, a link to one included, in the same step as creating it.
-  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  return File(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
 }
 
-int OpenToWrite(const std::filesystem::path& file) {
-  return ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+File OpenToWrite(const std::filesystem::path& file) {
+  return File(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
 }
 
-int CreateTemporaryFile(const std::filesystem::path& file) {
-  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+File CreateTemporaryFile(const std::filesystem::path& file) {
+  return File(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+}
+
+std::uint64_t ThisProcess() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool ProcessRunning(std::uint64_t process) {
+  const auto pid = static_cast<pid_t>(process);
+  if (pid <= 0 || static_cast<std::uint64_t>(pid) != process) return false;
+  // EPERM: running, as another user.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 std::optional<OpenFileInfo> InfoOf(int fd) {

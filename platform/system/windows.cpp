@@ -8,9 +8,11 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -70,34 +72,74 @@ std::FILE* OpenStdioFile(const std::filesystem::path& file, const char* mode) {
   return ::_wfopen(file.c_str(), Wide(mode).c_str());
 }
 
+int File::Close() {
+  if (fd_ < 0) return 0;
+  return ::_close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
+}
+
+int File::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // The C library takes an unsigned int at a time.
+    const auto piece = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    const int n = ::_write(fd_, bytes.data(), piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+std::ptrdiff_t File::ReadSome(char* into, std::size_t size) {
+  const auto piece = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+  for (;;) {
+    const int n = ::_read(fd_, into, piece);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 // Through CreateFileW rather than _wopen, which cannot open a folder: a folder is then refused
 // by what it is, as on other systems, not by "Permission denied". No O_NONBLOCK here: what would
 // block on a POSIX system (a FIFO) has no name in a Windows folder.
-int OpenToRead(const std::filesystem::path& file, bool /*no_wait*/) {
+File OpenToRead(const std::filesystem::path& file, bool /*no_wait*/) {
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = ErrnoOf(GetLastError());
-    return -1;
+    return File();
   }
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   if (fd < 0) CloseHandle(handle);
-  return fd;
+  return File(fd);
 }
 
-int CreateNewFile(const std::filesystem::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
+File CreateNewFile(const std::filesystem::path& file) {
+  return File(::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE));
 }
 
-int OpenToWrite(const std::filesystem::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+File OpenToWrite(const std::filesystem::path& file) {
+  return File(::_wopen(file.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT));
 }
 
-int CreateTemporaryFile(const std::filesystem::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
+File CreateTemporaryFile(const std::filesystem::path& file) {
+  return File(::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE));
+}
+
+std::uint64_t ThisProcess() { return GetCurrentProcessId(); }
+
+bool ProcessRunning(std::uint64_t process) {
+  if (process == 0 || process > 0xffffffffu) return false;
+  const HANDLE handle =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  // Denied: running, as another user.
+  if (handle == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  CloseHandle(handle);
+  return running;
 }
 
 std::optional<OpenFileInfo> InfoOf(int fd) {

@@ -126,9 +126,10 @@ int main(int argc, char** argv_given) {
   try {
     const bool from_stdin = script == "-";
     const std::string name = from_stdin ? "standard input" : script;
-    const int fd =
-        from_stdin ? STDIN_FILENO : plontrik::OpenToRead(plontrik::Utf8Path(script), false);
-    if (fd < 0) {
+    // Standard input is read to its end and closed with the reader: nothing reads it after.
+    plontrik::File file = from_stdin ? plontrik::File(STDIN_FILENO)
+                                     : plontrik::OpenToRead(plontrik::Utf8Path(script), false);
+    if (!file.IsOpen()) {
       std::cerr << "plontrik-sim: cannot read " << plontrik::Printable(name) << ": "
                 << std::strerror(errno) << std::endl;
       return plontrik::Sim::kBadInput;
@@ -140,10 +141,8 @@ int main(int argc, char** argv_given) {
     const std::filesystem::path script_file =
         from_stdin ? plontrik::StandardInputName() : plontrik::Utf8Path(script);
     if (!script_file.empty()) sim.SetScriptFile(script_file);
-    plontrik::ScriptReader reader(fd);
-    const int code = sim.Run(reader, name);
-    if (!from_stdin) ::close(fd);
-    return code;
+    plontrik::ScriptReader reader(std::move(file));
+    return sim.Run(reader, name);
   } catch (const std::exception& e) {
     std::cerr << "plontrik-sim: " << e.what() << std::endl;
     return 1;
