@@ -285,8 +285,9 @@ var Module = (() => {
     }
   };
 
-  // ---- A slow load shows a panel in the game's colours with how far it has come; a fast one
-  // never shows it (the first frame comes within the moment it waits). Drawn again at most ten
+  // ---- A slow load says how far it has come in the status line, and on a panel in the game's
+  // colours where no picture of the game shows yet; a fast one never shows it (the first frame
+  // comes within the moment it waits). Drawn again at most ten
   // times a second, with the share as it is then: drawn at every percent, the panel took the
   // page's thread some 50 ms of a busy machine's load, on the way to the first frame.
   const loading = (() => {
@@ -296,10 +297,10 @@ var Module = (() => {
     let drawnAt = -Infinity;
     const draw = () => {
       asked = false;
-      if (firstFrame !== null || (!shown && !progress.failed) ||
-          (firstPicture !== null && !progress.failed)) {
-        return;
-      }
+      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      // Over a picture of the game (the title's likeness, the frame kept from the last visit)
+      // only the status line counts.
+      const over = firstPicture !== null && !progress.failed;
       // A server that gives no sizes leaves the share unknown: then the bytes so far.
       const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
       const all = progress.done;
@@ -318,7 +319,7 @@ var Module = (() => {
       drawnAt = performance.now();
       drawn = title + text;
       if (!progress.failed) say((w) => all ? w.startingGame : w.loading(sofar));
-      drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
+      if (!over) drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
     };
     setTimeout(() => {
       shown = true;
@@ -513,8 +514,13 @@ var Module = (() => {
   }).then((bytes) => {
     if (!bytes || bytes.byteLength !== W * H * 4 || firstFrame !== null || progress.failed) return;
     ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes), W, H), 0, 0);
-    firstPicture = performance.now();
+    window.plontrikDrawn = true;  // the exact frame: no likeness over it
+    if (firstPicture === null) firstPicture = performance.now();
   }).catch(() => {});  // no picture: the game's own frame comes a moment later
+  // The likeness of the title frame the page's head drew (index.html), when it drew one.
+  Promise.resolve(window.plontrikLikeness).then((at) => {
+    if (at !== null && firstPicture === null) firstPicture = at;
+  });
   // The game's first frame, a whole one, to be shown on the next visit.
   const keepFirstFrame = () => {
     if (kept || !('serviceWorker' in navigator)) return;
@@ -524,6 +530,20 @@ var Module = (() => {
                                                                        for: drawnFor}, [bytes]));
   };
 
+
+  // The sounds where the game reads them, once the rest is in; the game names a missing one
+  // then, as it names it at its start when they are in before it.
+  const handSounds = (snds) => {
+    SOUNDS.forEach((path, i) => {
+      if (snds[i].error) return;  // the game names it, as a missing file
+      module.FS.mkdirTree('/' + path.slice(0, path.lastIndexOf('/')));
+      module.FS.writeFile('/' + path, snds[i].bytes);
+      soundBytes.set(path, snds[i].bytes);
+    });
+    if (audio) decodeSounds();
+    module.plontrikSoundsIn = true;
+    if (firstFrame !== null) module._plontrik_sounds_in();
+  };
 
   const module = {
     canvas,
@@ -543,9 +563,13 @@ var Module = (() => {
     printErr: (line) => console.warn(line),
     preRun: [() => {
       module.addRunDependency('plontrik-files');
+      // The sounds are not waited for: none plays before the first key, and on a slow network
+      // they are a fifth of what the first frame would wait for. The tests' virtual clock runs a
+      // shift in a moment, so there they are in before the game starts.
+      const soundsFirst = virtualSeed !== null ? Promise.all(sounds) : null;
       Promise.all([design, Promise.all(panelsNeeded(startLanguage).map(panelsOf)),
-                   Promise.all(pictures), Promise.all(sounds), fontReady])
-          .then(([d, ps, pics, snds]) => {
+                   Promise.all(pictures), fontReady, soundsFirst])
+          .then(([d, ps, pics]) => {
             // For tests/web/bench.js: when the files were all in and decoded.
             performance.mark('plontrik-files-ready');
             progress.done = true;
@@ -574,14 +598,9 @@ var Module = (() => {
                 FS.writeFile(to + '.rgba', pics[i].bytes);
               }
             });
-            SOUNDS.forEach((path, i) => {
-              if (snds[i].error) return;  // the game names it, as a missing file
-              FS.mkdirTree('/' + path.slice(0, path.lastIndexOf('/')));
-              FS.writeFile('/' + path, snds[i].bytes);
-              soundBytes.set(path, snds[i].bytes);
-            });
-            if (audio) decodeSounds();
+            if (soundsFirst) soundsFirst.then(handSounds);
             module.removeRunDependency('plontrik-files');
+            if (!soundsFirst) Promise.all(sounds).then(handSounds);
           });
     }],
     plontrikPut: (heap, rgba, rects) => {
@@ -592,6 +611,7 @@ var Module = (() => {
         ctx.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
       }
       if (firstFrame === null) {
+        window.plontrikDrawn = true;
         firstFrame = performance.now();
         performance.mark('plontrik-first-frame');
         if (firstPicture === null) firstPicture = firstFrame;
@@ -683,6 +703,8 @@ var Module = (() => {
     // Which touch controls the screen shown has: bit i for the game's TouchControl i, and bit
     // 9 for the pause button.
     plontrikTouchControls: (shown) => {
+      // For tests/web/bench.js: when a key made the game show another screen.
+      performance.mark('plontrik-screen');
       touch.shown = shown;
       touch.show();
     },
