@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/run_time_files.h"
-#include "platform/embedded.h"
 #include "hosts/web/browser_input.h"
+#include "platform/embedded.h"
+#include "platform/run_time_files.h"
 
 // clang-format off
 // The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/picture.h"
 #include "hosts/web/browser_input.h"
 #include "hosts/web/canvas_text.h"
+#include "platform/host.h"
+#include "platform/picture.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
 #include "session/input_router.h"
