@@ -2,7 +2,8 @@
 // The page around the game (hosts/web/ is the game's side): it fetches the run-time files
 // beside the page while the game's module loads, has the browser decode the item pictures,
 // unpack the design pictures and load the label font, and starts the game only when all of it
-// is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
+// is ready, so no tick ever waits on the network; the sounds come after, as none plays before
+// the first key (the game plays none until they are in). It owns the canvas, fullscreen, the page's
 // scale, the sounds, and the store of the settings' text (localStorage), which the game reads
 // and writes back as the window does its settings file.
 //
@@ -179,11 +180,6 @@ var Module = (() => {
     }
     return out;
   };
-  // Asked for after the rest, at the priority of the rest: the game waits for them too (at low
-  // priority they came last and held up the first frame).
-  const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz').then(
-      (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
-  Promise.all(sounds).then(mark('sounds-unpacked'));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
   // sans-serif (hosts/web/canvas_text.cpp), which is close enough to read as the game's.
   const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
@@ -196,13 +192,34 @@ var Module = (() => {
 
   // The module is compiled while it downloads, beside everything else; the page names the file
   // and why when it cannot be had or is no module. The type is the page's own, so a server that
-  // does not call it application/wasm still has it compiled as it comes.
+  // does not call it application/wasm still has it compiled as it comes. It is stored gzipped
+  // under its own name (the build), as a static host may compress nothing: unpacked as it
+  // comes, the compile right behind; a server that took the compression off on the way hands
+  // over the module itself. With every byte in, a failure is the file's, not the connection's.
   const wasm = fetch('plontrik.wasm').then((r) => {
     if (!r.ok) throw Object.assign(new Error('plontrik.wasm'), notFetched(r.status));
-    return WebAssembly.compileStreaming(counted(r, 'application/wasm')).catch((e) => {
-      throw Object.assign(new Error('plontrik.wasm'), e instanceof WebAssembly.CompileError ?
-          damaged('damaged (' + e.message + ')') :
-          noConnection(e));
+    let connection = null;
+    const reader = counted(r, 'application/wasm').body.getReader();
+    const read = () => reader.read().catch((e) => {
+      connection = e;
+      throw e;
+    });
+    return read().then((first) => {
+      let body = new ReadableStream({
+        start: (c) => {
+          if (!first.done) c.enqueue(first.value);
+        },
+        pull: (c) => read().then(({done, value}) => done ? c.close() : c.enqueue(value)),
+      });
+      const b = first.value;
+      if (b && b.length >= 2 && b[0] === 0x1f && b[1] === 0x8b) {
+        body = body.pipeThrough(new DecompressionStream('gzip'));
+      }
+      return WebAssembly.compileStreaming(
+          new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
+    }).catch((e) => {
+      throw Object.assign(new Error('plontrik.wasm'), connection ? noConnection(connection) :
+          damaged('damaged (' + e.message + ')'));
     });
   }, (e) => {
     throw Object.assign(new Error('plontrik.wasm'), noConnection(e));
@@ -210,6 +227,15 @@ var Module = (() => {
     performance.mark('plontrik-compiled');
     return m;
   });
+
+  // The sounds, asked for only once everything the first frame needs is in (or has failed):
+  // none plays before the first key, and on a phone's network their 0.2 MB beside the rest
+  // held the first frame up by a second.
+  const sounds = Promise.all([design, Promise.all(panelsNeeded(language).map(panelsOf)),
+                              Promise.all(pictures), fontReady, wasm].map((p) => p.catch(() => {})))
+      .then(() => Promise.all(SOUNDS.map((s) => fetchBytes(s + '.gz').then(
+          (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)))));
+  sounds.then(mark('sounds-unpacked'));
 
   // ---- What went wrong, in the status line and on the canvas: the game cannot start.
   const fail = (file, why) => {
@@ -566,7 +592,7 @@ var Module = (() => {
       // The sounds are not waited for: none plays before the first key, and on a slow network
       // they are a fifth of what the first frame would wait for. The tests' virtual clock runs a
       // shift in a moment, so there they are in before the game starts.
-      const soundsFirst = virtualSeed !== null ? Promise.all(sounds) : null;
+      const soundsFirst = virtualSeed !== null ? sounds : null;
       Promise.all([design, Promise.all(panelsNeeded(startLanguage).map(panelsOf)),
                    Promise.all(pictures), fontReady, soundsFirst])
           .then(([d, ps, pics]) => {
@@ -600,7 +626,7 @@ var Module = (() => {
             });
             if (soundsFirst) soundsFirst.then(handSounds);
             module.removeRunDependency('plontrik-files');
-            if (!soundsFirst) Promise.all(sounds).then(handSounds);
+            if (!soundsFirst) sounds.then(handSounds);
           });
     }],
     plontrikPut: (heap, rgba, rects) => {
@@ -895,7 +921,8 @@ var Module = (() => {
     }
   }, {passive: false});
   const ending = (change) => (e) => {
-    // Browsers allow sound only from the end of a touch; the game's sounds are in by then.
+    // Browsers allow sound only from the end of a touch; sounds that come later are decoded
+    // as they come.
     if (change === 1) module.plontrikStartAudio();
     if (onPage(e) && e.cancelable) e.preventDefault();
     for (const t of e.changedTouches) {
