@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const {test, after} = require('node:test');
+const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const site = process.argv[2] && path.resolve(process.argv[2]);
@@ -23,6 +24,8 @@ const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true};
 // or are not there (`gone`).
 const held = new Map();
 const gone = new Set();
+// Files the server sends unpacked, as a server that undoes the gzip on the way would.
+const unpacked = new Set();
 const hold = (...files) => {
   let release;
   const until = new Promise((r) => release = r);
@@ -42,8 +45,12 @@ const server = http.createServer(async (req, res) => {
     res.writeHead(404);
     return res.end();
   }
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': fs.statSync(file).size});
+  const type = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'};
+  if (unpacked.has(rel)) {
+    res.writeHead(200, type);
+    return res.end(zlib.gunzipSync(fs.readFileSync(file)));
+  }
+  res.writeHead(200, {...type, 'Content-Length': fs.statSync(file).size});
   fs.createReadStream(file).pipe(res);
 });
 let base;
@@ -166,5 +173,20 @@ test('the game starts before its sounds come; a missing one is named once they a
     release();
     gone.clear();
     await close();
+  }
+});
+
+test('the module as the build stores it, gzipped, and as a server that unpacked it on the way ' +
+     'sends it: the game runs from either', async () => {
+  for (const raw of [false, true]) {
+    const {page, close} = await open('da');
+    if (raw) unpacked.add('plontrik.wasm');
+    try {
+      await page.goto(base + 'index.html?virtual=' + SEED);
+      await page.waitForFunction(() => plontrikFirstFrame() !== null, {timeout: 30000});
+    } finally {
+      unpacked.clear();
+      await close();
+    }
   }
 });
