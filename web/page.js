@@ -463,9 +463,11 @@ var Module = (() => {
     canvas.focus();
   });
 
-  // ---- Sounds: one voice, as in the window; the first key starts Web Audio. While the game
-  // sleeps (a panel waiting for its key, a pause) and nothing plays, the sound device is let
-  // go: a running AudioContext keeps two of the browser's threads busy even in silence.
+  // ---- Sounds: one voice, as in the window; the first key starts Web Audio. While nothing
+  // plays, the sound device is let go: a running AudioContext keeps two of the browser's
+  // threads busy even in silence. At once while the game sleeps (a panel waiting for its key,
+  // a pause), and in play a few seconds after the last cue ended: the next cue wakes it again
+  // (some milliseconds), where a device kept running for it cost those threads all the while.
   let audio = null;
   let voice = null;
   let sleeping = false;
@@ -475,8 +477,17 @@ var Module = (() => {
   const run = (on) => {
     device = device.then(() => on ? audio.resume() : audio.suspend()).catch(() => {});
   };
+  let hush = 0;
   const quiet = () => {
-    if (audio && sleeping && !voice) run(false);
+    clearTimeout(hush);
+    if (!audio || voice) return;
+    if (sleeping) {
+      run(false);
+    } else {
+      hush = setTimeout(() => {
+        if (!voice) run(false);
+      }, 3000);
+    }
   };
   const buffers = new Map();
   const soundBytes = new Map();
@@ -672,6 +683,7 @@ var Module = (() => {
       }
       const buffer = buffers.get(path);
       if (!buffer) return;
+      clearTimeout(hush);
       if (audio.state !== 'running') run(true);
       const v = audio.createBufferSource();
       v.buffer = buffer;
@@ -690,6 +702,7 @@ var Module = (() => {
         quiet();
       } else if (audio) {
         run(true);
+        quiet();
       }
     },
     // 1: fullscreen on or off; 2, 3: a scale larger or smaller; 4: the scale that fits again.
