@@ -13,8 +13,10 @@
 // PLONTRIK_CPU_ROUNDS rounds (3); and a one-minute shift on the page's real clock, from the key
 // that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
 // PLONTRIK_BENCH_WAYS names the measures to take, of fresh, running, second, cpu and shift
-// (all of them when unset); the first-frame measures print the median of each of the page's
-// marks on the way (web/page.js's `plontrik-` marks).
+// (all of them when unset), and slow4g and fast4g (only when named: a first visit on
+// Chromium's emulation of a phone's network, with a Space pressed at the first picture); the
+// first-frame measures print the median of each of the page's marks on the way (web/page.js's
+// `plontrik-` marks).
 //
 //   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
 //
