@@ -149,6 +149,11 @@ EMSCRIPTEN_KEEPALIVE void plontrik_set_language(int english) {
 }
 // A new game after N, from the page: the page's keys and clock as before, a new seed on real
 // time, the same on virtual time (the tests' game is the simulator's again).
+// The sounds are in, after the game started (hosts/web/web_host.h).
+EMSCRIPTEN_KEEPALIVE void plontrik_sounds_in() {
+  if (host) host->SoundsIn();
+}
+
 EMSCRIPTEN_KEEPALIVE void plontrik_restart() {
   if (!host || !host->Ended()) return;
   if (!virtual_time) {

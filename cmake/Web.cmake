@@ -37,7 +37,7 @@ cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
 set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
   _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen
-  _plontrik_set_language)
+  _plontrik_set_language _plontrik_sounds_in)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)
   list(APPEND exported _plontrik_test_advance _plontrik_test_random _plontrik_test_now
@@ -95,6 +95,12 @@ foreach(touch IN LISTS touch_da)
   list(APPEND touch_pictures_en "${touch_en}")
 endforeach()
 find_program(PLONTRIK_GZIP gzip REQUIRED)
+# The module gzipped under its own name, 0.1 MB where it was 0.23: a static host may compress
+# nothing, and the page unpacks it as it comes (web/page.js).
+add_custom_command(TARGET plontrik POST_BUILD
+  COMMAND ${PLONTRIK_GZIP} -9nf "${site}/plontrik.wasm"
+  COMMAND ${CMAKE_COMMAND} -E rename "${site}/plontrik.wasm.gz" "${site}/plontrik.wasm"
+  VERBATIM)
 foreach(part common da en)
   set(pack_args "")
   if(part STREQUAL "common")
@@ -135,10 +141,11 @@ list(JOIN PLONTRIK_RUN_TIME_FILES "," run_time_files)
 add_custom_command(OUTPUT "${site}/index.html"
   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
     -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DWORDS=${CMAKE_SOURCE_DIR}/web/words.js
-    -DJS=${CMAKE_SOURCE_DIR}/web/page.js
+    -DJS=${CMAKE_SOURCE_DIR}/web/page.js -DLIKENESS=${CMAKE_SOURCE_DIR}/web/likeness.js
     -DFILES=${run_time_files} -DOUT=${site}/index.html
     -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
-  DEPENDS web/index.html web/style.css web/words.js web/page.js cmake/inline_page.cmake
+  DEPENDS web/index.html web/style.css web/words.js web/page.js web/likeness.js
+    cmake/inline_page.cmake
   VERBATIM)
 set(site_files "${site}/design.bin" "${site}/design-da.bin" "${site}/design-en.bin"
   "${site}/index.html")

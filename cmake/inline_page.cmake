@@ -1,6 +1,7 @@
 # Writes the page's index.html with its style sheet, its words and its script inside it, and the
 # run-time files (FILES, separated by commas) in the script's list of them:
 #   cmake -DIN=web/index.html -DCSS=web/style.css -DWORDS=web/words.js -DJS=web/page.js
+#         -DLIKENESS=web/likeness.js
 #         -DFILES=a.gif,b.wav -DOUT=site/index.html -P ...
 # Kept apart, the script waits for its own download and then for the style sheet before it can
 # ask for anything; inside, it runs as the HTML is read, some 0.1 s sooner on this machine.
@@ -8,7 +9,8 @@ file(READ "${IN}" page)
 file(READ "${CSS}" css)
 file(READ "${JS}" js)
 file(READ "${WORDS}" words)
-foreach(piece css words js)
+file(READ "${LIKENESS}" likeness)
+foreach(piece css words js likeness)
   if("${${piece}}" MATCHES "</(style|script)")
     message(FATAL_ERROR "${${piece}}: a closing tag inside it would end it early in the page")
   endif()
@@ -16,7 +18,8 @@ endforeach()
 set(style_tag "<link rel=\"stylesheet\" href=\"style.css\">")
 set(script_tag "<script src=\"page.js\"></script>")
 set(words_tag "<script src=\"words.js\"></script>")
-foreach(tag style_tag words_tag script_tag)
+set(likeness_tag "<script src=\"likeness.js\"></script>")
+foreach(tag style_tag words_tag likeness_tag script_tag)
   string(FIND "${page}" "${${tag}}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${IN}: no ${${tag}} to put the file in place of")
@@ -31,5 +34,6 @@ string(REPLACE "," "', '" files "'${FILES}'")
 string(REPLACE "${files_token}" "${files}" js "${js}")
 string(REPLACE "${style_tag}" "<style>\n${css}</style>" page "${page}")
 string(REPLACE "${words_tag}" "<script>\n${words}</script>" page "${page}")
+string(REPLACE "${likeness_tag}" "<script>\n${likeness}</script>" page "${page}")
 string(REPLACE "${script_tag}" "<script>\n${js}</script>" page "${page}")
 file(WRITE "${OUT}" "${page}")

@@ -2,7 +2,8 @@
 // The page around the game (hosts/web/ is the game's side): it fetches the run-time files
 // beside the page while the game's module loads, has the browser decode the item pictures,
 // unpack the design pictures and load the label font, and starts the game only when all of it
-// is ready, so no tick ever waits on the network. It owns the canvas, fullscreen, the page's
+// is ready, so no tick ever waits on the network; the sounds come after, as none plays before
+// the first key (the game plays none until they are in). It owns the canvas, fullscreen, the page's
 // scale, the sounds, and the store of the settings' text (localStorage), which the game reads
 // and writes back as the window does its settings file.
 //
@@ -179,11 +180,6 @@ var Module = (() => {
     }
     return out;
   };
-  // Asked for after the rest, at the priority of the rest: the game waits for them too (at low
-  // priority they came last and held up the first frame).
-  const sounds = SOUNDS.map((s) => fetchBytes(s + '.gz').then(
-      (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)));
-  Promise.all(sounds).then(mark('sounds-unpacked'));
   // The label font, bold as the face is. Without it the labels are drawn in the browser's bold
   // sans-serif (hosts/web/canvas_text.cpp), which is close enough to read as the game's.
   const fontReady = fetchBytes('fonts/LeagueSpartan-Bold.otf').then((r) => {
@@ -196,13 +192,34 @@ var Module = (() => {
 
   // The module is compiled while it downloads, beside everything else; the page names the file
   // and why when it cannot be had or is no module. The type is the page's own, so a server that
-  // does not call it application/wasm still has it compiled as it comes.
+  // does not call it application/wasm still has it compiled as it comes. It is stored gzipped
+  // under its own name (the build), as a static host may compress nothing: unpacked as it
+  // comes, the compile right behind; a server that took the compression off on the way hands
+  // over the module itself. With every byte in, a failure is the file's, not the connection's.
   const wasm = fetch('plontrik.wasm').then((r) => {
     if (!r.ok) throw Object.assign(new Error('plontrik.wasm'), notFetched(r.status));
-    return WebAssembly.compileStreaming(counted(r, 'application/wasm')).catch((e) => {
-      throw Object.assign(new Error('plontrik.wasm'), e instanceof WebAssembly.CompileError ?
-          damaged('damaged (' + e.message + ')') :
-          noConnection(e));
+    let connection = null;
+    const reader = counted(r, 'application/wasm').body.getReader();
+    const read = () => reader.read().catch((e) => {
+      connection = e;
+      throw e;
+    });
+    return read().then((first) => {
+      let body = new ReadableStream({
+        start: (c) => {
+          if (!first.done) c.enqueue(first.value);
+        },
+        pull: (c) => read().then(({done, value}) => done ? c.close() : c.enqueue(value)),
+      });
+      const b = first.value;
+      if (b && b.length >= 2 && b[0] === 0x1f && b[1] === 0x8b) {
+        body = body.pipeThrough(new DecompressionStream('gzip'));
+      }
+      return WebAssembly.compileStreaming(
+          new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
+    }).catch((e) => {
+      throw Object.assign(new Error('plontrik.wasm'), connection ? noConnection(connection) :
+          damaged('damaged (' + e.message + ')'));
     });
   }, (e) => {
     throw Object.assign(new Error('plontrik.wasm'), noConnection(e));
@@ -210,6 +227,15 @@ var Module = (() => {
     performance.mark('plontrik-compiled');
     return m;
   });
+
+  // The sounds, asked for only once everything the first frame needs is in (or has failed):
+  // none plays before the first key, and on a phone's network their 0.2 MB beside the rest
+  // held the first frame up by a second.
+  const sounds = Promise.all([design, Promise.all(panelsNeeded(language).map(panelsOf)),
+                              Promise.all(pictures), fontReady, wasm].map((p) => p.catch(() => {})))
+      .then(() => Promise.all(SOUNDS.map((s) => fetchBytes(s + '.gz').then(
+          (r) => r.error ? r : unpack(r.bytes).then((u) => ({bytes: joined(u)}), () => r)))));
+  sounds.then(mark('sounds-unpacked'));
 
   // ---- What went wrong, in the status line and on the canvas: the game cannot start.
   const fail = (file, why) => {
@@ -285,8 +311,9 @@ var Module = (() => {
     }
   };
 
-  // ---- A slow load shows a panel in the game's colours with how far it has come; a fast one
-  // never shows it (the first frame comes within the moment it waits). Drawn again at most ten
+  // ---- A slow load says how far it has come in the status line, and on a panel in the game's
+  // colours where no picture of the game shows yet; a fast one never shows it (the first frame
+  // comes within the moment it waits). Drawn again at most ten
   // times a second, with the share as it is then: drawn at every percent, the panel took the
   // page's thread some 50 ms of a busy machine's load, on the way to the first frame.
   const loading = (() => {
@@ -296,10 +323,10 @@ var Module = (() => {
     let drawnAt = -Infinity;
     const draw = () => {
       asked = false;
-      if (firstFrame !== null || (!shown && !progress.failed) ||
-          (firstPicture !== null && !progress.failed)) {
-        return;
-      }
+      if (firstFrame !== null || (!shown && !progress.failed)) return;
+      // Over a picture of the game (the title's likeness, the frame kept from the last visit)
+      // only the status line counts.
+      const over = firstPicture !== null && !progress.failed;
       // A server that gives no sizes leaves the share unknown: then the bytes so far.
       const share = progress.total ? Math.min(1, progress.got / progress.total) : 0;
       const all = progress.done;
@@ -318,7 +345,7 @@ var Module = (() => {
       drawnAt = performance.now();
       drawn = title + text;
       if (!progress.failed) say((w) => all ? w.startingGame : w.loading(sofar));
-      drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
+      if (!over) drawPanel(ctx, title, text, progress.failed || progress.unknown ? null : share);
     };
     setTimeout(() => {
       shown = true;
@@ -436,9 +463,11 @@ var Module = (() => {
     canvas.focus();
   });
 
-  // ---- Sounds: one voice, as in the window; the first key starts Web Audio. While the game
-  // sleeps (a panel waiting for its key, a pause) and nothing plays, the sound device is let
-  // go: a running AudioContext keeps two of the browser's threads busy even in silence.
+  // ---- Sounds: one voice, as in the window; the first key starts Web Audio. While nothing
+  // plays, the sound device is let go: a running AudioContext keeps two of the browser's
+  // threads busy even in silence. At once while the game sleeps (a panel waiting for its key,
+  // a pause), and in play a few seconds after the last cue ended: the next cue wakes it again
+  // (some milliseconds), where a device kept running for it cost those threads all the while.
   let audio = null;
   let voice = null;
   let sleeping = false;
@@ -448,8 +477,17 @@ var Module = (() => {
   const run = (on) => {
     device = device.then(() => on ? audio.resume() : audio.suspend()).catch(() => {});
   };
+  let hush = 0;
   const quiet = () => {
-    if (audio && sleeping && !voice) run(false);
+    clearTimeout(hush);
+    if (!audio || voice) return;
+    if (sleeping) {
+      run(false);
+    } else {
+      hush = setTimeout(() => {
+        if (!voice) run(false);
+      }, 3000);
+    }
   };
   const buffers = new Map();
   const soundBytes = new Map();
@@ -513,8 +551,13 @@ var Module = (() => {
   }).then((bytes) => {
     if (!bytes || bytes.byteLength !== W * H * 4 || firstFrame !== null || progress.failed) return;
     ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes), W, H), 0, 0);
-    firstPicture = performance.now();
+    window.plontrikDrawn = true;  // the exact frame: no likeness over it
+    if (firstPicture === null) firstPicture = performance.now();
   }).catch(() => {});  // no picture: the game's own frame comes a moment later
+  // The likeness of the title frame the page's head drew (index.html), when it drew one.
+  Promise.resolve(window.plontrikLikeness).then((at) => {
+    if (at !== null && firstPicture === null) firstPicture = at;
+  });
   // The game's first frame, a whole one, to be shown on the next visit.
   const keepFirstFrame = () => {
     if (kept || !('serviceWorker' in navigator)) return;
@@ -524,6 +567,20 @@ var Module = (() => {
                                                                        for: drawnFor}, [bytes]));
   };
 
+
+  // The sounds where the game reads them, once the rest is in; the game names a missing one
+  // then, as it names it at its start when they are in before it.
+  const handSounds = (snds) => {
+    SOUNDS.forEach((path, i) => {
+      if (snds[i].error) return;  // the game names it, as a missing file
+      module.FS.mkdirTree('/' + path.slice(0, path.lastIndexOf('/')));
+      module.FS.writeFile('/' + path, snds[i].bytes);
+      soundBytes.set(path, snds[i].bytes);
+    });
+    if (audio) decodeSounds();
+    module.plontrikSoundsIn = true;
+    if (firstFrame !== null) module._plontrik_sounds_in();
+  };
 
   const module = {
     canvas,
@@ -543,9 +600,13 @@ var Module = (() => {
     printErr: (line) => console.warn(line),
     preRun: [() => {
       module.addRunDependency('plontrik-files');
+      // The sounds are not waited for: none plays before the first key, and on a slow network
+      // they are a fifth of what the first frame would wait for. The tests' virtual clock runs a
+      // shift in a moment, so there they are in before the game starts.
+      const soundsFirst = virtualSeed !== null ? sounds : null;
       Promise.all([design, Promise.all(panelsNeeded(startLanguage).map(panelsOf)),
-                   Promise.all(pictures), Promise.all(sounds), fontReady])
-          .then(([d, ps, pics, snds]) => {
+                   Promise.all(pictures), fontReady, soundsFirst])
+          .then(([d, ps, pics]) => {
             // For tests/web/bench.js: when the files were all in and decoded.
             performance.mark('plontrik-files-ready');
             progress.done = true;
@@ -574,14 +635,9 @@ var Module = (() => {
                 FS.writeFile(to + '.rgba', pics[i].bytes);
               }
             });
-            SOUNDS.forEach((path, i) => {
-              if (snds[i].error) return;  // the game names it, as a missing file
-              FS.mkdirTree('/' + path.slice(0, path.lastIndexOf('/')));
-              FS.writeFile('/' + path, snds[i].bytes);
-              soundBytes.set(path, snds[i].bytes);
-            });
-            if (audio) decodeSounds();
+            if (soundsFirst) soundsFirst.then(handSounds);
             module.removeRunDependency('plontrik-files');
+            if (!soundsFirst) sounds.then(handSounds);
           });
     }],
     plontrikPut: (heap, rgba, rects) => {
@@ -592,6 +648,7 @@ var Module = (() => {
         ctx.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
       }
       if (firstFrame === null) {
+        window.plontrikDrawn = true;
         firstFrame = performance.now();
         performance.mark('plontrik-first-frame');
         if (firstPicture === null) firstPicture = firstFrame;
@@ -626,6 +683,7 @@ var Module = (() => {
       }
       const buffer = buffers.get(path);
       if (!buffer) return;
+      clearTimeout(hush);
       if (audio.state !== 'running') run(true);
       const v = audio.createBufferSource();
       v.buffer = buffer;
@@ -644,6 +702,7 @@ var Module = (() => {
         quiet();
       } else if (audio) {
         run(true);
+        quiet();
       }
     },
     // 1: fullscreen on or off; 2, 3: a scale larger or smaller; 4: the scale that fits again.
@@ -683,6 +742,8 @@ var Module = (() => {
     // Which touch controls the screen shown has: bit i for the game's TouchControl i, and bit
     // 9 for the pause button.
     plontrikTouchControls: (shown) => {
+      // For tests/web/bench.js: when a key made the game show another screen.
+      performance.mark('plontrik-screen');
       touch.shown = shown;
       touch.show();
     },
@@ -873,7 +934,8 @@ var Module = (() => {
     }
   }, {passive: false});
   const ending = (change) => (e) => {
-    // Browsers allow sound only from the end of a touch; the game's sounds are in by then.
+    // Browsers allow sound only from the end of a touch; sounds that come later are decoded
+    // as they come.
     if (change === 1) module.plontrikStartAudio();
     if (onPage(e) && e.cancelable) e.preventDefault();
     for (const t of e.changedTouches) {

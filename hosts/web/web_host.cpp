@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "hosts/web/browser_input.h"
 #include "platform/embedded.h"
@@ -20,6 +21,7 @@ EM_JS(void, plontrik_put_rects, (const void* rgba, const void* rects, int count)
 });
 EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToString(path)); });
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
+EM_JS(int, plontrik_sounds_handed, (), { return Module.plontrikSoundsIn ? 1 : 0; });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
 EM_JS(void, plontrik_ended, (), { Module.plontrikEnded(); });
 EM_JS(void, plontrik_sleep, (int on), { Module.plontrikSleep(on); });
@@ -135,8 +137,14 @@ void WebHost::Randomize() {
 
 void WebHost::PlayCue(std::string_view game_path) {
   // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it.
-  const auto file = CueFile(game_path);
+  const auto file = sounds_in_ ? CueFile(game_path) : std::nullopt;
   plontrik_play(file ? file->lexically_normal().c_str() : "");
+}
+
+void WebHost::SoundsIn() {
+  if (std::exchange(sounds_in_, true)) return;
+  // Named as the window names them at its start.
+  for (const std::string_view cue : kCues) CueFile(cue);
 }
 
 void WebHost::Start(WindowClient& client) {
@@ -144,8 +152,9 @@ void WebHost::Start(WindowClient& client) {
   router_.SetClient(&client);
   rgba_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
   Present(true);
-  // Named at start rather than at the first throw, as the window does.
-  for (const std::string_view cue : kCues) CueFile(cue);
+  // Named at start rather than at the first throw, as the window does; the sounds as soon as
+  // the page has them.
+  if (plontrik_sounds_handed()) SoundsIn();
   for (const std::string_view picture : kItemPictures) LoadPicture(picture);
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, this, EM_TRUE, KeyCallback);

@@ -33,6 +33,11 @@ class WebHost : public Host, public InputHost {
   void PlayCue(std::string_view game_path) override;
   void Randomize() override;
 
+  // The page has written the sounds where the game reads them: each is named now if it cannot
+  // be used, and the cues play from now on. The game starts before they come (no sound plays
+  // before the first key), so a cue meanwhile is silence rather than a missing file.
+  void SoundsIn();
+
   // Shows the first frame, names any run-time file that cannot be used, then takes the keys
   // and, on real time, runs the game from the browser's animation frames. Returns at once: the
   // browser's event loop calls back from then on.
@@ -106,6 +111,7 @@ class WebHost : public Host, public InputHost {
   PlayClock clock_;
   std::uint64_t presents_ = 0;
   bool audio_started_ = false;
+  bool sounds_in_ = false;
   bool touch_screen_ = false;
   // The touch controls the page shows (InputRouter::TouchControls), none yet told.
   unsigned touch_shown_ = ~0u;

@@ -13,8 +13,10 @@
 // PLONTRIK_CPU_ROUNDS rounds (3); and a one-minute shift on the page's real clock, from the key
 // that starts it to the shift's closing chime (61 s in the rules, less 3 s a miss).
 // PLONTRIK_BENCH_WAYS names the measures to take, of fresh, running, second, cpu and shift
-// (all of them when unset); the first-frame measures print the median of each of the page's
-// marks on the way (web/page.js's `plontrik-` marks).
+// (all of them when unset), and slow4g and fast4g (only when named: a first visit on
+// Chromium's emulation of a phone's network, with a Space pressed at the first picture); the
+// first-frame measures print the median of each of the page's marks on the way (web/page.js's
+// `plontrik-` marks).
 //
 //   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
 //
@@ -167,7 +169,7 @@ async function idle(pageSite, floorSite, rounds) {
   // The first frame, and on the way to it (ms after navigation): the page's HTML in, the last
   // file in, the module compiled, every file decoded (the page's marks).
   const timeLoad = async (page, at) => {
-    await page.goto(at);
+    if (at) await page.goto(at);
     await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null);
     return page.evaluate(() => {
       const at = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
@@ -195,10 +197,12 @@ async function idle(pageSite, floorSite, rounds) {
       marks.sort((a, b) => at(a) - at(b));
       console.log('  marks, medians (ms): ' + marks.map((k) => `${k} ${at(k).toFixed(0)}`).join(', '));
     }
-    for (const k of ['html', 'files', 'compiled', 'decoded', 'picture', 'first']) {
+    for (const k of ['html', 'files', 'compiled', 'decoded', 'picture', 'first', 'pressed',
+                     'answered']) {
       const v = loads.map((l) => l[k]).filter(Number.isFinite).sort((a, b) => a - b);
       if (!v.length) continue;
-      const name = {first: 'the game\'s first frame', picture: 'the first picture'}[k] || k;
+      const name = {first: 'the game\'s first frame', picture: 'the first picture',
+                    pressed: 'a Space pressed at it', answered: 'the Space answered'}[k] || k;
       console.log(`  ${name} after navigation, ms: median ` +
                   `${v[v.length >> 1].toFixed(1)} (min ${v[0].toFixed(1)}, max ${v[v.length - 1].toFixed(1)})`);
     }
@@ -223,9 +227,58 @@ async function idle(pageSite, floorSite, rounds) {
                 `frame ${(page - floor).toFixed(1)} ms after the least page's (medians of ` +
                 `${runs} loads each)`);
   };
-  // PLONTRIK_BENCH_WAYS: which of the first-frame measures to take (fresh, running, second),
-  // and whether the CPU and the shift follow (cpu, shift); all of them when not set.
+  // PLONTRIK_BENCH_WAYS: which of the first-frame measures to take (fresh, running, second,
+  // slow4g, fast4g), and whether the CPU and the shift follow (cpu, shift); all of them but the
+  // networks when not set.
   const ways = (process.env.PLONTRIK_BENCH_WAYS || 'fresh,running,second,cpu,shift').split(',');
+  // A phone's network as Chromium's DevTools presets give it (bytes a second): a first visit in
+  // a fresh context of a running Danish browser, the first picture and a Space pressed the
+  // moment it shows, answered when the game shows the screen after the title.
+  const networks = {
+    slow4g: {latency: 562.5, downloadThroughput: 1.6e6 * 0.9 / 8, uploadThroughput: 750e3 * 0.9 / 8},
+    fast4g: {latency: 165, downloadThroughput: 9e6 * 0.9 / 8, uploadThroughput: 1.5e6 * 0.9 / 8},
+  };
+  const danish = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--accept-lang=da-DK,da', ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+           ...extraArgs]});
+  for (const [net, conditions] of Object.entries(networks)) {
+    if (!ways.includes(net)) continue;
+    await sideBySide(`${net}, a fresh context of a running Danish browser`, async (at) => {
+      const context = await danish.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'languages', {get: () => ['da-DK', 'da']});
+      });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {offline: false, ...conditions});
+      page.goto(at).catch(() => {});
+      await page.waitForFunction(() => (window.plontrikFirstPicture && plontrikFirstPicture() !== null) ||
+                                       (window.plontrikFirstFrame && plontrikFirstFrame() !== null),
+                                 {polling: 'raf', timeout: 120000});
+      await page.keyboard.press('Space');
+      const pressed = await page.evaluate(() => performance.now());
+      await page.waitForFunction(() => window.plontrikFirstFrame && plontrikFirstFrame() !== null,
+                                 {timeout: 120000});
+      const t = await timeLoad(page, null);
+      // The least page has no game to answer.
+      t.answered = await page.evaluate(() => new Promise((done) => {
+        if (typeof Module === 'undefined') return done(undefined);
+        const look = () => {
+          const after = performance.getEntriesByName('plontrik-screen')
+                            .filter((m) => m.startTime > plontrikFirstFrame());
+          if (after.length) return done(after[0].startTime);
+          setTimeout(look, 20);
+        };
+        look();
+      }));
+      t.pressed = pressed;
+      await context.close();
+      return t;
+    });
+  }
+  await danish.close();
   if (ways.includes('fresh')) await sideBySide('a browser started for each load', async (at) => {
     const browser = await launch();
     const t = await timeLoad(await browser.newPage(), at);

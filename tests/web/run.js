@@ -420,7 +420,10 @@ test('a slow load shows how far it has come before the first frame', async () =>
   }
   assert.strictEqual(seen.length, 2, 'two steps of the load shown');
   assert.ok(seen[1] > seen[0], 'it grows');
-  assert.deepStrictEqual([...pixel(await canvasPixels(page), 80, 270)], CREAM, 'the panel');
+  // Over the likeness of the title frame (index.html) the share is in the status line alone.
+  const shown = [...pixel(await canvasPixels(page), 80, 270)];
+  assert.ok(shown.some((v) => v > 0) && shown.join() !== CREAM.join(),
+            'the likeness, not the load\'s panel: ' + shown);
   if (process.env.PLONTRIK_SHOTS) {
     await page.screenshot({path: path.join(process.env.PLONTRIK_SHOTS, 'loading.png')});
   }
