@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/settings.h"
+#include "session/settings_text.h"
 
 namespace {
 

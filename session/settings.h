@@ -52,11 +52,11 @@ using SaveFault = std::function<int(SaveStep)>;
 // Stores the settings in `file` when they changed since they were read, through a temporary
 // file in the same folder that is synced and renamed over the old one: at any moment the file
 // is either the old one or the new one. The temporary file is named for the program, so two
-// games saving at once do not write into one; those that killed games left are removed. When the file changed since it was read (the player
-// edited it while the game ran), the game's changes are put on top of it as it is now; one
-// that can no longer be read is kept as it is. A failure removes the temporary file. `fault`,
-// for tests, is asked before each step; an errno value other than 0 makes that step fail with
-// it.
+// games saving at once do not write into one; those that killed games left are removed. When
+// the file changed since it was read (the player edited it while the game ran), the game's
+// changes are put on top of it as it is now; one that can no longer be read is kept as it is.
+// A failure removes the temporary file. `fault`, for tests, is asked before each step; an errno
+// value other than 0 makes that step fail with it.
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& file,
                             const SettingsWarning& warn, const SaveFault& fault = {});
 

@@ -554,6 +554,28 @@ TEST(SettingsFile, AStepThatFailsLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+// What games killed part-way through a save left goes with the next save; what is not a
+// temporary file of this settings file, or is one of a game still running, stays.
+TEST(SettingsFile, ASaveRemovesOnlyTheTemporaryFilesKilledGamesLeft) {
+  TempTree tree("settings-left");
+  const fs::path file = tree.root() / "settings.ini";
+  OldAndNew files(file);
+  // No process has a number this large on either system.
+  const std::vector<std::string> left = {".settings.ini.4000000001.tmp",
+                                         ".settings.ini.4000000002.tmp"};
+  const std::vector<std::string> kept = {".settings.ini.notes.tmp", ".settings.ini.4000000001",
+                                         ".other.ini.4000000001.tmp",
+                                         "settings.ini.4000000001.tmp"};
+  for (const auto& name : left) Spit(tree.root() / name, "half");
+  for (const auto& name : kept) Spit(tree.root() / name, "mine");
+  ASSERT_EQ(SaveSettingsFile(files.settings, file, {}), SaveResult::kWritten);
+  std::vector<std::string> want = kept;
+  std::vector<std::string> got = Others(tree.root(), file);
+  std::sort(want.begin(), want.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, want);
+}
+
 #ifndef _WIN32
 // Windows has no fork to kill a game part-way with, no fsync to watch, and no folder a player
 // may not write into that its owner cannot; its rename writes through by itself.

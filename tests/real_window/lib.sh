@@ -64,6 +64,18 @@ rw_start_xvfb() { # name [WxH]
   rw_display=:$(head -n1 "$fd_file")
 }
 
+# Starts openbox on $DISPLAY and waits up to five seconds until it manages the screen (the root
+# window names it). Its log is $rw_work/openbox.log.
+rw_start_openbox() {
+  openbox --sm-disable >"$rw_work/openbox.log" 2>&1 &
+  rw_track $!
+  local until=$(($(now_ms) + 5000))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    (($(now_ms) < until)) || fail "openbox did not start: $(cat "$rw_work/openbox.log")"
+    sleep 0.05
+  done
+}
+
 # Waits up to ten seconds for the game (process PID, writing to LOG) to show its window on
 # $DISPLAY; sets rw_win. Fails if the game ends first or no window comes.
 rw_find_window() { # pid log

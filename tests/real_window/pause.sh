@@ -59,13 +59,7 @@ done < <("$im/convert" "$work"/clock_*.png -crop "$clock_box" +repage -format '%
 # --- The real window --------------------------------------------------------------------------
 rw_start_xvfb wm
 export DISPLAY=$rw_display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-rw_track $!
-until=$(($(now_ms) + 5000))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  (($(now_ms) < until)) || fail "openbox did not start"
-  sleep 0.05
-done
+rw_start_openbox
 
 SDL_AUDIODRIVER=dummy "$game" --scale 1 >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -170,13 +170,7 @@ note "a change that cannot be saved: the title says so for $back ms, the log say
 # --- Fullscreen, with a window manager --------------------------------------------------------
 rw_start_xvfb wm 1920x1080
 export DISPLAY=$rw_display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-rw_track $!
-until=$(($(now_ms) + 5000))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  (($(now_ms) < until)) || fail "openbox did not start"
-  sleep 0.05
-done
+rw_start_openbox
 
 # Fullscreen on a 1920 x 1080 screen: a 2x frame at (320, 60), black bars around it.
 expect_fullscreen() { # what [reference]
