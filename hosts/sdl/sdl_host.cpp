@@ -314,8 +314,8 @@ void SdlHost::SleepUntilNs(std::int64_t at) const {
 bool SdlHost::Present(const WindowLayers& layers, bool whole) {
   const double began = RealMs();
   ComposeWindow(layers, *text_, frame_);
-  const PauseCause paused = router_.PausedBy();
-  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused, language());
+  const PauseLook paused = router_.Look();
+  DrawPaused(frame_, *text_, router_, language());
   std::vector<ViewRect> rects;
   if (whole || shown_.size() != frame_.size()) {
     whole = true;
@@ -424,6 +424,10 @@ void SdlHost::PauseChanged(bool paused) {
 }
 
 void SdlHost::Program(ProgramAction action) {
+  if (action == ProgramAction::kQuit) {
+    End();
+    return;
+  }
   view_changed_ = true;
   if (action == ProgramAction::kToggleFullscreen) {
     if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
@@ -636,7 +640,7 @@ void SdlHost::Run(WindowClient& client) {
     waited = SleepsOnConnection() && client.WaitsForKey();
     if (waited) wake = last_pump + kQuietPumpNs;
     client.Layers(layers);
-    if (whole || !(layers == shown) || pause_shown_ != router_.PausedBy()) {
+    if (whole || !(layers == shown) || !(pause_shown_ == router_.Look())) {
       const std::int64_t t = MonotonicNs();
       const std::int64_t next_frame = last_present + refresh_ns_;
       // A frame held back too long goes out anyway: a slow machine still sees the game.

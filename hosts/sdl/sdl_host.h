@@ -206,7 +206,7 @@ class SdlHost : public Host, private InputHost {
   // When the pause began on the steady clock.
   std::int64_t paused_at_ns_ = 0;
   // The paused look the frame shown has (kNone: none), which names the way back.
-  PauseCause pause_shown_ = PauseCause::kNone;
+  PauseLook pause_shown_;
 };
 
 }  // namespace plontrik

@@ -217,8 +217,8 @@ void WebHost::ShowTouchControls() {
 void WebHost::Present(bool whole) {
   ShowTouchControls();
   client_->Layers(layers_);
-  PauseCause paused = router_.PausedBy();
-  if (touch_screen_ && paused == PauseCause::kFocusLoss) paused = PauseCause::kTouch;
+  PauseLook paused = router_.Look();
+  if (touch_screen_ && paused.cause == PauseCause::kFocusLoss) paused.cause = PauseCause::kTouch;
   const bool ended = Ended();
   if (!whole && layers_ == shown_layers_ && pause_shown_ == paused && ended_shown_ == ended) {
     return;
@@ -226,8 +226,10 @@ void WebHost::Present(bool whole) {
   ComposeWindow(layers_, text_, frame_);
   if (ended) {
     DrawEndedOverlay(frame_, text_, language(), touch_screen_);
-  } else if (paused != PauseCause::kNone) {
-    DrawPauseOverlay(frame_, text_, paused, language());
+  } else if (paused.cause == PauseCause::kMenu) {
+    DrawPaused(frame_, text_, router_, language());
+  } else if (paused.cause != PauseCause::kNone) {
+    DrawPauseOverlay(frame_, text_, paused.cause, language());
   }
   pause_shown_ = paused;
   ended_shown_ = ended;
@@ -283,6 +285,8 @@ void WebHost::Program(ProgramAction action) {
     case ProgramAction::kAutomaticSize:
       plontrik_page_key(kFittingScale);
       return;
+    case ProgramAction::kQuit:
+      return;  // a page is left by the browser's own ways; its menu shows no Quit
   }
 }
 

@@ -114,7 +114,7 @@ class WebHost : public Host, public InputHost {
   InputRouter router_;
   // The controllers at the last look.
   BrowserPads pads_seen_;
-  PauseCause pause_shown_ = PauseCause::kNone;
+  PauseLook pause_shown_;
   bool ended_shown_ = false;
   // Whether the browser calls AnimationFrame; the controllers connected.
   bool frames_asked_ = false;

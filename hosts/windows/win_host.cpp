@@ -324,6 +324,10 @@ void WinHost::PauseChanged(bool paused) {
 }
 
 void WinHost::Program(ProgramAction action) {
+  if (action == ProgramAction::kQuit) {
+    End();
+    return;
+  }
   view_changed_ = true;
   if (action == ProgramAction::kToggleFullscreen) {
     if (SetFullscreen(!view_.fullscreen) && on_view_change_) {
@@ -355,8 +359,8 @@ bool WinHost::Present(const WindowLayers& layers, bool whole) {
   const std::int64_t began = NowTicks();
   frame_.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   ComposeWindow(layers, *text_, frame_);
-  const PauseCause paused = router_.PausedBy();
-  if (paused != PauseCause::kNone) DrawPauseOverlay(frame_, *text_, paused, language());
+  const PauseLook paused = router_.Look();
+  DrawPaused(frame_, *text_, router_, language());
 
   RECT client{};
   GetClientRect(w_->window, &client);
@@ -523,7 +527,7 @@ void WinHost::Run(WindowClient& client) {
     if (waited) wake = start_ticks_ + TicksOfMs(now + kQuietLookMs);
     if (pads) wake = std::min(wake, start_ticks_ + TicksOfMs(now + kPadLookMs));
     client.Layers(layers);
-    if (whole || !(layers == shown) || pause_shown_ != router_.PausedBy()) {
+    if (whole || !(layers == shown) || !(pause_shown_ == router_.Look())) {
       const std::int64_t t = NowTicks();
       const std::int64_t next_frame = last_present + w_->refresh_ticks;
       if (t >= next_frame) {

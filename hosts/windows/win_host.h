@@ -130,7 +130,7 @@ class WinHost : public Host, private InputHost {
   // proves a cue was heard.
   std::ofstream cue_log_;
   bool keep_every_tick_ = false;
-  PauseCause pause_shown_ = PauseCause::kNone;
+  PauseLook pause_shown_;
   InputRouter router_{*this};
   XInputPads pads_{router_};
 };
