@@ -60,13 +60,19 @@ int main(int argc, char** argv) {
     host.UseLanguage(plontrik::LanguageFor(command.language, settings));
     if (const auto recorded = session.ReplayLanguage()) host.UseLanguage(*recorded);
     host.controls().UseSettings(settings);
-    host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
-      plontrik::RecordViewChange(settings, change, now);
+    const auto save = [&] {
       if (file &&
           plontrik::NotSaved(plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr))) {
         host.NoteInCaption(plontrik::NotSavedCaption(host.language()));
       }
+    };
+    host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
+      plontrik::RecordViewChange(settings, change, now);
+      save();
     });
+    // What the menu changes is kept the same way, its one line at once.
+    host.menu().ShowWindowRows(true);
+    host.menu().UseSettings(settings, save);
     if (!session.Active()) return plontrik::PlayInWindow(host);
     // A recording's ticks are the session's own: a stall stands time still instead of
     // dropping the ticks it held up.

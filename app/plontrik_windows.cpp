@@ -104,13 +104,19 @@ int Play(const plontrik::WindowCommand& command) {
     host.UseLanguage(plontrik::LanguageFor(command.language, settings));
     if (const auto recorded = session.ReplayLanguage()) host.UseLanguage(*recorded);
     host.UseSettings(settings);
-    host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
-      plontrik::RecordViewChange(settings, change, now);
+    const auto save = [&] {
       if (file &&
           plontrik::NotSaved(plontrik::SaveSettingsFile(settings, *file, plontrik::WarnOnStderr))) {
         host.NoteInCaption(plontrik::NotSavedCaption(host.language()));
       }
+    };
+    host.OnViewChange([&](plontrik::ViewChange change, const plontrik::WindowView& now) {
+      plontrik::RecordViewChange(settings, change, now);
+      save();
     });
+    // What the menu changes is kept the same way, its one line at once.
+    host.menu().ShowWindowRows(true);
+    host.menu().UseSettings(settings, save);
     if (!session.Active()) return plontrik::PlayInWin32(host);
     host.KeepEveryTick(true);
     return plontrik::PlayInWin32(host, [&](plontrik::frmGame& game, plontrik::GameWindow& window) {

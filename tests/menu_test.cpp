@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/sdl_host.h"
 #include "label_text/ttf_text.h"
 #include "platform/key_codes.h"
 #include "scenario.h"
+#include "sdl_dummy.h"
 #include "session/input_router.h"
 #include "session/pause.h"
 #include "session/settings.h"
@@ -218,6 +220,42 @@ TEST(Menu, AKeyAddedByPressingActsInTheNextShiftAndARefusedOneSaysWhy) {
   sc.Run("tap Esc\ntap Esc");
   tap(65);
   EXPECT_EQ(sc.game().gameState, stChooseTime);
+}
+
+// The window's cues at the menu's volume, as its cue log shows what the mixer then has.
+class MenuSound : public testing::SdlDummyDrivers {};
+
+TEST_F(MenuSound, TheVolumeReachesTheMixerAndNoneStartsNoCue) {
+  const testing::TempTree tree("plontrik-menu-sound");
+  const auto log = tree.root() / "cues.log";
+  ::setenv("PLONTRIK_CUE_LOG", log.c_str(), 1);
+  SdlHost window(PLONTRIK_BUILD_DIR);
+  ::unsetenv("PLONTRIK_CUE_LOG");
+  window.OpenAudio();
+  Settings settings;
+  window.menu().UseSettings(settings, {});
+  const struct {
+    const char* sound;
+    const char* volume;
+    const char* logged;  // the line's end, or nothing for no cue started
+  } cases[] = {
+      {"yes", "100", "kasse.wav"}, {"yes", "50", "volume 64"}, {"yes", "25", "volume 32"},
+      {"yes", "0", nullptr},       {"no", "100", nullptr},     {"yes", "75", "volume 96"},
+  };
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    settings.Set("sound", c.sound);
+    settings.Set("volume", c.volume);
+    window.PlayCue("\\lyd\\kasse.wav");
+    if (c.logged) want.push_back(c.logged);
+  }
+  std::vector<std::string> got;
+  std::istringstream lines(ReadAll(log));
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), want.size()) << ReadAll(log);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_TRUE(got[i].ends_with(want[i])) << got[i] << " should end in " << want[i];
+  }
 }
 
 TEST(Menu, EveryTextFitsThePanelAt1xInBothLanguages) {

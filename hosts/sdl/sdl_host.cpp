@@ -703,13 +703,18 @@ void SdlHost::Preload(std::span<const std::string_view> cues,
 }
 
 void SdlHost::PlayCue(std::string_view game_path) {
-  if (!audio_) return;
+  // The menu's volume: at 0 (or the sound off) no cue starts at all.
+  const int volume = router_.menu().Volume();
+  if (!audio_ || volume == 0) return;
   Mix_Chunk* chunk = Cue(game_path);
   const MixerCalls* mix = Mixer();
   const bool cutting = cue_log_.is_open() && mix->Playing(0);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.
   mix->HaltChannel(0);
-  if (chunk) mix->PlayChannel(0, chunk, 0);
+  if (chunk) {
+    mix->Volume(0, (volume * MIX_MAX_VOLUME + 50) / 100);
+    mix->PlayChannel(0, chunk, 0);
+  }
   if (!cue_log_.is_open() || !chunk) return;
   // What the mixer says, not what was asked of it: the cue sounding on the one channel and
   // nothing else, and the one it stopped.
@@ -720,6 +725,8 @@ void SdlHost::PlayCue(std::string_view game_path) {
     cue_log_ << " voices " << voices;
   }
   if (cutting) cue_log_ << " cut " << cue_sounding_;
+  // Below full volume, the channel's as the mixer has it (0 to 128).
+  if (volume < 100) cue_log_ << " volume " << mix->Volume(0, -1);
   cue_log_ << std::endl;
   cue_sounding_ = game_path;
 }

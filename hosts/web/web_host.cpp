@@ -131,6 +131,8 @@ void WebHost::Randomize() {
 }
 
 void WebHost::PlayCue(std::string_view game_path) {
+  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
+  if (router_.menu().Volume() == 0) return;
   // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it.
   const auto file = CueFile(game_path);
   plontrik_play(file ? file->lexically_normal().c_str() : "");

@@ -574,6 +574,8 @@ void WinHost::Preload(std::span<const std::string_view> cues,
 }
 
 void WinHost::PlayCue(std::string_view game_path) {
+  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
+  if (router_.menu().Volume() == 0) return;
   const std::vector<std::uint8_t>* bytes = Cue(game_path);
   // A new cue cuts off the one still playing (PlaySound plays one at a time), and a missing
   // one just stops it.

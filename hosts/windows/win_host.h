@@ -63,6 +63,8 @@ class WinHost : public Host, private InputHost {
   // The player's own keys and pausing on focus loss.
   void UseSettings(const Settings& settings);
   bool Paused() const { return scheduler().Paused(); }
+  // The menu Esc opens: the program gives it the settings to show and keep.
+  Menu& menu() { return router_.menu(); }
   // See SdlHost::KeepEveryTick: recordings need every tick, so a stall stands time still.
   void KeepEveryTick(bool on) { keep_every_tick_ = on; }
 
