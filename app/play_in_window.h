@@ -66,7 +66,7 @@ inline int PlayWindowCommand(const WindowCommand& command) {
   if (!session.Prepare(std::cerr)) return 2;
   try {
     // The settings file is read before the window opens (it says how large the window is) and
-    // written only when the player changes something with the program's keys.
+    // written only when the player changes something with the program's keys or the menu.
     const std::optional<std::filesystem::path> file = PlayerSettingsFilePath();
     Settings settings = file ? ReadSettingsFile(*file, WarnOnStderr) : Settings();
     WindowHost host(ResolveAppPath());
@@ -74,12 +74,18 @@ inline int PlayWindowCommand(const WindowCommand& command) {
     host.UseLanguage(LanguageFor(command.language, settings));
     if (const auto recorded = session.ReplayLanguage()) host.UseLanguage(*recorded);
     host.UseSettings(settings);
-    host.OnViewChange([&](ViewChange change, const WindowView& now) {
-      RecordViewChange(settings, change, now);
+    const auto save = [&] {
       if (file && NotSaved(SaveSettingsFile(settings, *file, WarnOnStderr))) {
         host.NoteInCaption(NotSavedCaption(host.language()));
       }
+    };
+    host.OnViewChange([&](ViewChange change, const WindowView& now) {
+      RecordViewChange(settings, change, now);
+      save();
     });
+    // What the menu changes is kept the same way, its one line at once.
+    host.menu().ShowWindowRows(true);
+    host.menu().UseSettings(settings, save);
     if (!session.Active()) return PlayInWindow(host);
     // A recording's ticks are the session's own: a stall stands time still instead of
     // dropping the ticks it held up.

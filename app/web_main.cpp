@@ -56,6 +56,8 @@ void StartGame() {
   // Before the game is made, which takes its panel pictures from the host's choice.
   host->SetTouchScreen(touch_screen);
   plontrik::UseInputSettings(host->router(), settings);
+  // The menu's changes go to the page to keep, as the page's own controls' do.
+  host->router().menu().UseSettings(settings, HandSettingsToPage);
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);

@@ -29,8 +29,10 @@ const std::vector<FrameRect>& FrameShow::Compose(TextRasterizer& text, Language 
   ComposeWindow(layers_, text, frame_);
   if (look_.ended) {
     DrawEndedOverlay(frame_, text, language, look_.touch);
-  } else if (look_.paused != PauseCause::kNone) {
-    DrawPauseOverlay(frame_, text, look_.paused, language);
+  } else if (look_.paused.cause == PauseCause::kMenu && menu_) {
+    DrawMenuOverlay(frame_, text, menu_->Picture());
+  } else if (look_.paused.cause != PauseCause::kNone) {
+    DrawPauseOverlay(frame_, text, look_.paused.cause, language);
   }
   whole_ = whole || shown_.size() != frame_.size();
   if (whole_) {

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window_client.h"
 #include "platform/window_layers.h"
+#include "session/menu.h"
 #include "session/pause.h"
 
 namespace plontrik {
@@ -42,7 +43,7 @@ class PlayClock {
 
 // The look drawn over the yard.
 struct FrameLook {
-  PauseCause paused = PauseCause::kNone;
+  PauseLook paused;
   // The game has ended where the program goes on (the page); `touch`: on a touch screen.
   bool ended = false;
   bool touch = false;
@@ -68,6 +69,8 @@ class FrameShow {
   void Shown();
   // It did not: what the window shows is not known, so the next frame goes whole.
   void Lost() { shown_.clear(); }
+  // The menu drawn when the look's pause is the menu's.
+  void UseMenu(const Menu& menu) { menu_ = &menu; }
 
  private:
   WindowLayers layers_;
@@ -78,6 +81,7 @@ class FrameShow {
   std::vector<Pixel> shown_;
   std::vector<FrameRect> rects_;
   bool whole_ = true;
+  const Menu* menu_ = nullptr;
 };
 
 }  // namespace plontrik

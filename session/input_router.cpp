@@ -1,6 +1,7 @@
 #include "session/input_router.h"
 
 #include "platform/key_codes.h"
+#include "session/player_settings.h"
 
 namespace plontrik {
 
@@ -75,10 +76,63 @@ bool InputRouter::ProgramKey(std::uint32_t place, std::int16_t label, KeyChange 
   return true;
 }
 
+void InputRouter::OpenMenu() {
+  menu_.Opened();
+  if (Paused()) {
+    // Over another pause: time stands already, and the menu's way back is its own.
+    paused_by_ = PauseCause::kMenu;
+    return;
+  }
+  TogglePause(PauseCause::kMenu);
+}
+
+bool InputRouter::MenuKey(std::int16_t code, bool repeat) {
+  if (!MenuOpen()) {
+    if (code != kVkEscape || repeat) return false;
+    OpenMenu();
+    return true;
+  }
+  // The player's own keys choose in the menu as the game's keys they stand for.
+  std::int16_t stands_for = code;
+  if (const auto own = own_keys_.find(code); own != own_keys_.end()) {
+    stands_for = own->second == Action::kDrop ? vk::Enter : CodeOf(own->second).value_or(code);
+  }
+  switch (menu_.Press(code, stands_for)) {
+    case MenuAsk::kNothing:
+      break;
+    case MenuAsk::kClose:
+      TogglePause(PauseCause::kMenu);
+      break;
+    case MenuAsk::kSettingsUsed:
+      own_keys_.clear();
+      UseInputSettings(*this, menu_.settings());
+      break;
+    case MenuAsk::kFullscreen:
+      host_.Program(ProgramAction::kToggleFullscreen);
+      break;
+    case MenuAsk::kLarger:
+      host_.Program(ProgramAction::kLarger);
+      break;
+    case MenuAsk::kSmaller:
+      host_.Program(ProgramAction::kSmaller);
+      break;
+    case MenuAsk::kQuit:
+      host_.Program(ProgramAction::kQuit);
+      break;
+  }
+  return true;
+}
+
 void InputRouter::Key(std::uint32_t place, std::optional<std::int16_t> code, KeyChange change,
                       bool alt, std::optional<std::int16_t> label) {
   if (ProgramKey(place, label ? *label : code.value_or(0), change, alt)) return;
   const Place at{InputSource::Keyboard(), place};
+  // The menu's keys are never held for the game: their release after it closes is nobody's. A
+  // key held from before it opened repeats into the pause, not the menu.
+  if (code && (change == KeyChange::kDown || (change == KeyChange::kRepeat && !held_.count(at))) &&
+      MenuKey(*code, change == KeyChange::kRepeat)) {
+    return;
+  }
   switch (change) {
     case KeyChange::kUp:
       Let(at, true, PauseCause::kKeyboard);

@@ -8,6 +8,7 @@
 
 #include "platform/language.h"
 #include "platform/window_client.h"
+#include "session/menu.h"
 #include "session/pause.h"
 
 namespace plontrik {
@@ -37,8 +38,8 @@ enum class KeyChange : std::uint8_t { kDown, kRepeat, kUp, kLetGo };
 enum class Action { kLeft, kRight, kDrop, kUp, kDown, kYes, kNo };
 
 // What the program's own keys ask of the host's window: fullscreen on or off, a larger or
-// smaller window, or back to the size the screen suggests.
-enum class ProgramAction { kToggleFullscreen, kLarger, kSmaller, kAutomaticSize };
+// smaller window, or back to the size the screen suggests; and, from the menu, to quit.
+enum class ProgramAction { kToggleFullscreen, kLarger, kSmaller, kAutomaticSize, kQuit };
 
 // What the router needs of its host: the clock that stands during a pause, and the window.
 class InputHost {
@@ -66,9 +67,14 @@ class InputRouter {
 
   // Gives the game key `code` to `action`; a code already given keeps its first action.
   void SetOwnKeys(Action action, const std::vector<std::int16_t>& codes);
+  // Forgets every key of the player's own: the game's keys act alone.
+  void ClearOwnKeys() { own_keys_.clear(); }
   // The panels' language: with English ones, Y answers the closing panel as J does. Keys of
   // the player's own win over it.
-  void SetLanguage(Language language) { language_ = language; }
+  void SetLanguage(Language language) {
+    language_ = language;
+    menu_.SetGameLanguage(language);
+  }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
 
@@ -104,6 +110,14 @@ class InputRouter {
   // What paused the game, kNone when it runs.
   PauseCause PausedBy() const { return paused_by_; }
 
+  // The menu: Esc opens it on every screen, as a pause (over any other pause), and closes it.
+  // While it is open every key pressed is the menu's; a setting it changes is used at once.
+  Menu& menu() { return menu_; }
+  const Menu& menu() const { return menu_; }
+  bool MenuOpen() const { return paused_by_ == PauseCause::kMenu; }
+  // What the pause shows now.
+  PauseLook Look() const { return {paused_by_, MenuOpen() ? menu_.Revision() : 0}; }
+
  private:
   // One input of one source.
   using Place = std::tuple<InputSource, std::uint32_t>;
@@ -117,6 +131,9 @@ class InputRouter {
   void ReleaseAll(bool for_pause);
   bool ProgramKey(std::uint32_t place, std::int16_t label, KeyChange change, bool alt);
   std::optional<std::int16_t> CodeOf(Action action) const;
+  // A key going down (or repeating) that the menu takes: Esc, or any key while it is open.
+  bool MenuKey(std::int16_t code, bool repeat);
+  void OpenMenu();
 
   InputHost& host_;
   WindowClient* client_ = nullptr;
@@ -133,6 +150,7 @@ class InputRouter {
   PauseCause paused_by_ = PauseCause::kNone;
   bool pause_on_focus_loss_ = true;
   Language language_ = Language::kDanish;
+  Menu menu_;
 };
 
 }  // namespace plontrik

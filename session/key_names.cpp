@@ -55,6 +55,8 @@ std::string_view TrimBlanks(std::string_view s) {
 // Splits a value into the table's rows; returns why not, or nothing.
 std::string RowsOf(std::string_view value, std::vector<const KeyName*>& rows) {
   rows.clear();
+  // No name at all: the player has none of their own, and the game's keys act alone.
+  if (TrimBlanks(value).empty()) return {};
   while (true) {
     const std::size_t comma = value.find(',');
     const std::string_view name = TrimBlanks(value.substr(0, comma));
@@ -87,9 +89,9 @@ std::string_view KeyNameForCode(std::int16_t code) {
 }
 
 bool IsOwnKeyCode(std::int16_t code) {
-  static constexpr std::int16_t kOwn[] = {vk::Space, vk::Enter,    vk::Left, vk::Right,
-                                          vk::Up,    vk::Down,     vk::J,    vk::N,
-                                          'P',       19 /*Pause*/, 122 /*F11*/};
+  static constexpr std::int16_t kOwn[] = {vk::Space,   vk::Enter, vk::Left, vk::Right, vk::Up,
+                                          vk::Down,    vk::J,     vk::N,    'P',       19 /*Pause*/,
+                                          122 /*F11*/, 27 /*Esc, the menu's*/};
   return std::find(std::begin(kOwn), std::end(kOwn), code) != std::end(kOwn);
 }
 

@@ -28,13 +28,14 @@ std::optional<std::int16_t> KeyCodeForName(std::string_view name);
 std::string_view KeyNameForCode(std::int16_t code);
 
 // Whether a code is one of the keys that always keep their meaning: the game's (Space, Enter,
-// the arrows, J, N), the pause's (P, Pause) and the program's (F11). Alt+Enter and Alt+Plus or
-// Minus are combinations and leave their keys free.
+// the arrows, J, N), the pause's (P, Pause), the menu's (Escape) and the program's (F11).
+// Alt+Enter and Alt+Plus or Minus are combinations and leave their keys free.
 bool IsOwnKeyCode(std::int16_t code);
 
 // The player's own keys for an action, as the settings file gives them: names separated by
-// commas. Fills `codes` (without repeats) and returns nothing, or returns why the value is
-// refused: a name the game does not know, or one of the keys that keep their meaning.
+// commas; an empty value is none (the player took theirs away). Fills `codes` (without repeats)
+// and returns nothing, or returns why the value is refused: a name the game does not know, or
+// one of the keys that keep their meaning.
 std::string KeyCodesFromNames(std::string_view value, std::vector<std::int16_t>& codes);
 // The same as a settings check: `normal` is the names as the table spells them, ", " between
 // them, each name once.

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "session/input_router.h"
+#include "session/menu.h"
+
 namespace plontrik {
 
 bool PauseKeys::Passes(std::int16_t code, bool down, bool paused) {
@@ -85,58 +88,73 @@ void Text(std::vector<Pixel>& frame, const TextBitmap& bm, int x, int y, Pixel c
   }
 }
 
-// The yard dimmed, and a panel with `title` and `prompt` over it, its top at `panel_y`.
-void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* title_text,
-                 const char* prompt_text, int panel_y = kPanelY) {
+// The yard dimmed, and over it a panel in the style of the start panels: a green board edge
+// with a lighter trace inside it, cream within, and its shadow on the yard below and right.
+void DrawPanel(std::vector<Pixel>& frame, int panel_x, int panel_y, int panel_w, int panel_h) {
   frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
   for (Pixel& p : frame) p = Dim(p);
-  // The panel's shadow on the yard, below and to the right.
   constexpr int kShadow = 6;
-  for (int y = panel_y + kShadow; y < panel_y + kPanelH + kShadow; ++y) {
-    for (int x = kPanelX + kShadow; x < kPanelX + kPanelW + kShadow; ++x) {
-      if (!InRounded(x, y, kPanelX + kShadow, panel_y + kShadow, kPanelW, kPanelH, kRadius)) {
+  for (int y = panel_y + kShadow; y < panel_y + panel_h + kShadow; ++y) {
+    for (int x = panel_x + kShadow; x < panel_x + panel_w + kShadow; ++x) {
+      if (!InRounded(x, y, panel_x + kShadow, panel_y + kShadow, panel_w, panel_h, kRadius)) {
         continue;
       }
       Pixel& p = frame[static_cast<std::size_t>(y) * kWindowWidth + x];
       p = Mix(p, 0x000000, 110);
     }
   }
-  // A small panel in the style of the start panels: a green board edge with a lighter trace
-  // inside it, cream within.
-  for (int y = panel_y; y < panel_y + kPanelH; ++y) {
-    for (int x = kPanelX; x < kPanelX + kPanelW; ++x) {
-      if (!InRounded(x, y, kPanelX, panel_y, kPanelW, kPanelH, kRadius)) continue;
+  for (int y = panel_y; y < panel_y + panel_h; ++y) {
+    for (int x = panel_x; x < panel_x + panel_w; ++x) {
+      if (!InRounded(x, y, panel_x, panel_y, panel_w, panel_h, kRadius)) continue;
       Pixel colour = kBoard;
-      if (InRounded(x, y, kPanelX + kBorder, panel_y + kBorder, kPanelW - 2 * kBorder,
-                    kPanelH - 2 * kBorder, kRadius - kBorder / 2)) {
+      if (InRounded(x, y, panel_x + kBorder, panel_y + kBorder, panel_w - 2 * kBorder,
+                    panel_h - 2 * kBorder, kRadius - kBorder / 2)) {
         colour = kCream;
-      } else if (InRounded(x, y, kPanelX + kBorder - 3, panel_y + kBorder - 3,
-                           kPanelW - 2 * (kBorder - 3), kPanelH - 2 * (kBorder - 3),
+      } else if (InRounded(x, y, panel_x + kBorder - 3, panel_y + kBorder - 3,
+                           panel_w - 2 * (kBorder - 3), panel_h - 2 * (kBorder - 3),
                            kRadius - kBorder / 2 + 3)) {
         colour = kTrace;
       }
       frame[static_cast<std::size_t>(y) * kWindowWidth + x] = colour;
     }
   }
-  // The title as the game's title is drawn: red, edged in dark red, over a shadow below and
-  // right.
-  const TextBitmapRef title = text.Render(title_text, kTitleSize);
-  const TextBitmapRef prompt = text.Render(prompt_text, kPromptSize);
-  const int gap = 6;
-  const int block = title->height + gap + prompt->height;
-  const int top = panel_y + (kPanelH - block) / 2;
-  const int tx = (kWindowWidth - title->width) / 2;
+}
+
+// A title as the game's title is drawn: red, edged in dark red, over a shadow below and right.
+void DrawTitle(std::vector<Pixel>& frame, const TextBitmap& title, int tx, int top) {
   for (int dy = -2; dy <= 4; ++dy) {
     for (int dx = -2; dx <= 4; ++dx) {
       // The edge all round, two pixels; the shadow two more below and to the right.
       if (std::abs(dx) + std::abs(dy) == 0) continue;
       if ((dx < -2 || dy < -2) || (dx > 2 && dy < 0) || (dy > 2 && dx < 0)) continue;
-      Text(frame, *title, tx + dx, top + dy, kTitleEdge);
+      Text(frame, title, tx + dx, top + dy, kTitleEdge);
     }
   }
-  Text(frame, *title, tx, top, kTitleRed);
+  Text(frame, title, tx, top, kTitleRed);
+}
+
+// The yard dimmed, and a panel with `title` and `prompt` over it, its top at `panel_y`.
+void DrawOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const char* title_text,
+                 const char* prompt_text, int panel_y = kPanelY) {
+  DrawPanel(frame, kPanelX, panel_y, kPanelW, kPanelH);
+  const TextBitmapRef title = text.Render(title_text, kTitleSize);
+  const TextBitmapRef prompt = text.Render(prompt_text, kPromptSize);
+  const int gap = 6;
+  const int block = title->height + gap + prompt->height;
+  const int top = panel_y + (kPanelH - block) / 2;
+  DrawTitle(frame, *title, (kWindowWidth - title->width) / 2, top);
   Text(frame, *prompt, (kWindowWidth - prompt->width) / 2, top + title->height + gap, kPromptBlue);
 }
+
+// The menu's panel: most of the window, so the yard still shows round it.
+constexpr int kMenuW = kMenuTextWidth + 2 * (kBorder + 12);
+constexpr int kMenuH = 420;
+constexpr int kMenuX = (kWindowWidth - kMenuW) / 2;
+constexpr int kMenuY = (kWindowHeight - kMenuH) / 2;
+constexpr float kMenuTitleSize = 40;
+constexpr int kMenuRowH = 27;
+// The chosen row's band: the traces' green faded into the cream.
+constexpr Pixel kChosenBand = 0xB4D2A8;
 
 }  // namespace
 
@@ -152,6 +170,40 @@ void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text, PauseCaus
     way_back = english ? "Tap the picture to continue" : "Tryk på billedet for at fortsætte";
   }
   DrawOverlay(frame, text, "PAUSE", way_back);
+}
+
+void DrawMenuOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const MenuPicture& menu) {
+  DrawPanel(frame, kMenuX, kMenuY, kMenuW, kMenuH);
+  const TextBitmapRef title = text.Render(menu.title, kMenuTitleSize);
+  const int title_top = kMenuY + kBorder + 10;
+  DrawTitle(frame, *title, (kWindowWidth - title->width) / 2, title_top);
+  int y = title_top + title->height + 12;
+  for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+    const bool chosen = static_cast<int>(i) == menu.chosen;
+    if (chosen) {
+      for (int by = y; by < y + kMenuRowH - 3; ++by) {
+        for (int bx = kMenuX + kBorder + 6; bx < kMenuX + kMenuW - kBorder - 6; ++bx) {
+          frame[static_cast<std::size_t>(by) * kWindowWidth + bx] = kChosenBand;
+        }
+      }
+    }
+    const TextBitmapRef row = text.Render(menu.rows[i], kMenuRowSize);
+    Text(frame, *row, (kWindowWidth - row->width) / 2, y + (kMenuRowH - 3 - row->height) / 2,
+         chosen ? kTitleRed : kPromptBlue);
+    y += kMenuRowH;
+  }
+  const TextBitmapRef note = text.Render(menu.note, kMenuNoteSize);
+  Text(frame, *note, (kWindowWidth - note->width) / 2,
+       kMenuY + kMenuH - kBorder - 10 - note->height, kTitleEdge);
+}
+
+void DrawPaused(std::vector<Pixel>& frame, TextRasterizer& text, const InputRouter& router,
+                Language language) {
+  if (router.MenuOpen()) {
+    DrawMenuOverlay(frame, text, router.menu().Picture());
+  } else if (router.Paused()) {
+    DrawPauseOverlay(frame, text, router.PausedBy(), language);
+  }
 }
 
 void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, Language language,

@@ -17,7 +17,18 @@ constexpr std::int16_t kVkP = 80;
 inline bool IsPauseKey(std::int16_t code) { return code == kVkP || code == kVkPause; }
 
 // What paused the game: the pause panel names the way back in the same terms.
-enum class PauseCause : std::uint8_t { kNone, kKeyboard, kController, kFocusLoss, kTouch };
+// The menu is a pause of its own: it shows in the pause panel's place.
+enum class PauseCause : std::uint8_t { kNone, kKeyboard, kController, kFocusLoss, kTouch, kMenu };
+
+// What the pause shows: its cause, and the menu's picture as it stands. A host draws again when
+// it changes.
+struct PauseLook {
+  PauseCause cause = PauseCause::kNone;
+  std::uint32_t menu = 0;
+  friend bool operator==(PauseLook, PauseLook) = default;
+};
+
+class InputRouter;
 
 // Which of the player's keys reach the game around a pause; the window and the page route
 // their keys through it, as every host that takes a player's keys will, so a test on virtual
@@ -52,6 +63,18 @@ class PauseKeys {
 // labels' font.
 void DrawPauseOverlay(std::vector<Pixel>& frame, TextRasterizer& text,
                       PauseCause by = PauseCause::kKeyboard, Language language = Language::kDanish);
+// What the router's pause shows, if anything, over a composed window image: the menu when it is
+// open, otherwise the pause panel for its cause; nothing while the game runs. Every host draws
+// the pause with this.
+void DrawPaused(std::vector<Pixel>& frame, TextRasterizer& text, const InputRouter& router,
+                Language language);
+// The menu's panel: its title, its rows with the chosen one marked, and its note below. Every
+// row's text must fit kMenuTextWidth at kMenuRowSize, every note's at kMenuNoteSize.
+constexpr int kMenuTextWidth = 500;
+constexpr float kMenuRowSize = 18;
+constexpr float kMenuNoteSize = 15;
+struct MenuPicture;
+void DrawMenuOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const MenuPicture& menu);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
 // and "Tryk Mellemrum for et nyt spil" below it ("THE END", "Press Space for a new game"), or a
 // tap on the picture on a touch screen.

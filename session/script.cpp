@@ -59,8 +59,9 @@ Milliseconds ParseMilliseconds(std::string_view word) {
 
 std::optional<std::int16_t> ParseKey(std::string_view word) {
   static constexpr std::pair<std::string_view, std::int16_t> kNames[] = {
-      {"enter", vk::Enter}, {"space", vk::Space}, {"left", vk::Left}, {"up", vk::Up},
-      {"right", vk::Right}, {"down", vk::Down},   {"j", vk::J},       {"n", vk::N},
+      {"enter", vk::Enter}, {"space", vk::Space}, {"left", vk::Left},
+      {"up", vk::Up},       {"right", vk::Right}, {"down", vk::Down},
+      {"j", vk::J},         {"n", vk::N},         {"esc", 27},
   };
   std::string lower(word);
   std::transform(lower.begin(), lower.end(), lower.begin(),

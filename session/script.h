@@ -30,7 +30,7 @@ struct Milliseconds {
 // Plain decimal digits only; a number past kMaxLineMs, however many digits, is too large.
 Milliseconds ParseMilliseconds(std::string_view word);
 
-// A key by decimal 16-bit code or by name (Enter Space Left Up Right Down J N, any case).
+// A key by decimal 16-bit code or by name (Enter Space Left Up Right Down J N Esc, any case).
 std::optional<std::int16_t> ParseKey(std::string_view word);
 
 // One script line, read and checked but not run: the runner and the window's replay share it,

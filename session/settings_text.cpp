@@ -59,6 +59,10 @@ std::string Scale(std::string_view value, std::string& normal) {
   return CheckWholeNumberIn(value, 1, 8, normal);
 }
 
+std::string Volume(std::string_view value, std::string& normal) {
+  return CheckWholeNumberIn(value, 0, 100, normal);
+}
+
 std::string CheckLanguage(std::string_view value, std::string& normal) {
   if (!ParseLanguage(value)) return Quoted(value) + " is neither da (Danish) nor en (English)";
   normal = std::string(value);
@@ -85,6 +89,8 @@ constexpr SettingKey kKeys[] = {
     {"pause_on_focus_loss",
      "Pause a shift when the window loses the focus: yes or no (P or the Pause key resumes).",
      YesNo},
+    {"sound", "Play the game's sounds: yes or no.", YesNo},
+    {"volume", "The sounds' volume in percent, 0 to 100 (not set: 100).", Volume},
     // The player's own keys and controllers (hosts/sdl/gamepads.cpp). The original keys
     // always work as well.
     {"left", "Keys of your own that walk left, named as SDL names them, e.g. A, Keypad 4.",

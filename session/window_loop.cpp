@@ -31,7 +31,8 @@ void WindowLoop::Run(WindowClient& client, TextRasterizer& text,
     ~Forget() { router.SetClient(nullptr); }
   } forget{router_};
   text_ = &text;
-  const auto look = [this] { return FrameLook{router_.PausedBy()}; };
+  const auto look = [this] { return FrameLook{router_.Look()}; };
+  frames_.UseMenu(router_.menu());
 
   // The first frame costs far more than the others (the window is mapped), and so does loading
   // what play will need (the sound device, the cues, the item pictures); all of it happens
@@ -146,6 +147,10 @@ void WindowLoop::PauseChanged(bool paused) {
 }
 
 void WindowLoop::Program(ProgramAction action) {
+  if (action == ProgramAction::kQuit) {
+    host_.End();
+    return;
+  }
   whole_ = true;
   const WindowView& view = port_.View();
   if (action == ProgramAction::kToggleFullscreen) {

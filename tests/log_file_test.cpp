@@ -109,14 +109,14 @@ TEST(LogFile, TheWindowProgramKeepsWhatItSaysOnStderr) {
   const TempTree tree("log-program");
   const fs::path settings = tree.root() / "config" / "plontrik" / "settings.ini";
   fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "volume = 11\n";
+  std::ofstream(settings) << "loudness = 11\n";
   const testing::ProgramRun r = testing::RunCommand(
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME='" +
           (tree.root() / "config").string() + "' XDG_STATE_HOME='" +
           (tree.root() / "state").string() + "' timeout 60 '" + PLONTRIK_GAME + "'",
       tree.root() / "err");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("settings.ini:1: unknown key 'volume'\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("settings.ini:1: unknown key 'loudness'\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("plontrik: cannot open a window"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(tree.root() / "state" / "plontrik" / "plontrik.log"), r.err);
 }

@@ -33,34 +33,54 @@ using testing::Scenario;
 
 // ---- Virtual time ---------------------------------------------------------------------------
 
+// The ways time stands still: P's pause and the menu, each begun and ended by its key.
+struct Standstill {
+  const char* name;
+  void (*toggle)(Scenario&);
+};
+const Standstill kStandstills[] = {
+    {"the pause", [](Scenario& sc) { sc.host().TogglePause(); }},
+    {"the menu", [](Scenario& sc) { sc.Run("tap Esc"); }},
+};
+
+// The state of the rules: the dump without the menu's own entry.
+std::string RulesState(const Scenario& sc) {
+  Json state = sc.State();
+  std::erase_if(state.object, [](const auto& member) { return member.first == "menu"; });
+  return state.Dump();
+}
+
 TEST(Pause, EveryTimerStandsStillAcrossAPauseOfAnyLength) {
-  // The first throw lands past the worker, so the shift goes through flights and anger
-  // sequences; the game is paused at many moments of them.
-  Scenario sc;
-  sc.StartShift(1, kCpu, kSpeed100);
-  const frmGame& g = sc.game();
-  const std::int64_t lengths[] = {1, 9, 10, 25, 999, 60'000, 86'400'000};
-  bool saw_flight = false, saw_anger = false;
-  for (int step = 0; step < 60; ++step) {
-    sc.Run("wait 137");
-    saw_flight = saw_flight || g.tmr_kast.Enabled();
-    saw_anger = saw_anger || g.tmr_vred.Enabled();
-    const std::string before = sc.State().Dump();
-    const std::uint64_t ticks = sc.host().scheduler().TickCount();
-    const std::int64_t length = lengths[step % std::size(lengths)];
-    const std::int64_t clock = sc.host().ClockNow();
-    sc.host().TogglePause();
-    ASSERT_TRUE(sc.host().Paused());
-    sc.host().Advance(length);
-    EXPECT_EQ(sc.host().scheduler().TickCount(), ticks) << "paused for " << length << " ms";
-    EXPECT_EQ(sc.State().Dump(), before) << "paused for " << length << " ms";
-    EXPECT_EQ(sc.host().ClockNow(), clock + length);
-    sc.host().TogglePause();
+  for (const Standstill& by : kStandstills) {
+    SCOPED_TRACE(by.name);
+    // The first throw lands past the worker, so the shift goes through flights and anger
+    // sequences; the game is paused at many moments of them.
+    Scenario sc;
+    sc.StartShift(1, kCpu, kSpeed100);
+    const frmGame& g = sc.game();
+    const std::int64_t lengths[] = {1, 9, 10, 25, 999, 60'000, 86'400'000};
+    bool saw_flight = false, saw_anger = false;
+    for (int step = 0; step < 60; ++step) {
+      sc.Run("wait 137");
+      saw_flight = saw_flight || g.tmr_kast.Enabled();
+      saw_anger = saw_anger || g.tmr_vred.Enabled();
+      const std::string before = RulesState(sc);
+      const std::uint64_t ticks = sc.host().scheduler().TickCount();
+      const std::int64_t length = lengths[step % std::size(lengths)];
+      const std::int64_t clock = sc.host().ClockNow();
+      by.toggle(sc);
+      ASSERT_TRUE(sc.host().Paused());
+      sc.host().Advance(length);
+      EXPECT_EQ(sc.host().scheduler().TickCount(), ticks) << "paused for " << length << " ms";
+      EXPECT_EQ(RulesState(sc), before) << "paused for " << length << " ms";
+      EXPECT_EQ(sc.host().ClockNow(), clock + length);
+      by.toggle(sc);
+    }
+    // Every timer was running at some pause: the main tick and the clock always, the flight and
+    // the anger sequence in turn.
+    EXPECT_TRUE(saw_flight);
+    EXPECT_TRUE(saw_anger);
   }
-  // Every timer was running at some pause: the main tick and the clock always, the flight and
-  // the anger sequence in turn.
-  EXPECT_TRUE(saw_flight);
-  EXPECT_TRUE(saw_anger);
 }
 
 // One tick moment: when on the host's clock, and the whole state after it.
@@ -79,7 +99,8 @@ struct Trace {
 // A one-minute shift, played by a player who catches and sorts in some seconds and lets the
 // parts fall in others (so anger sequences come too), one millisecond at a time; `pauses`
 // maps a moment of game time to the length of a pause begun right after it.
-Trace PlayTraced(const std::map<std::int64_t, std::int64_t>& pauses) {
+Trace PlayTraced(const std::map<std::int64_t, std::int64_t>& pauses,
+                 const Standstill& by = kStandstills[0]) {
   Scenario sc(7);
   Trace trace;
   sc.StartShift(1);
@@ -87,9 +108,9 @@ Trace PlayTraced(const std::map<std::int64_t, std::int64_t>& pauses) {
   frmGame& g = sc.game();
   while (g.gameState == stPlaying && sc.Now() < 200'000) {
     if (const auto p = pauses.find(sc.Now()); p != pauses.end()) {
-      sc.host().TogglePause();
+      by.toggle(sc);
       sc.host().Advance(p->second);
-      sc.host().TogglePause();
+      by.toggle(sc);
     }
     if ((sc.Now() / 4000) % 3 != 2) {
       testing::PlayWell(g);
@@ -127,31 +148,34 @@ TEST(Pause, AOneMinuteShiftPausedMidwayEndsAfterSixtyOneSecondsOfPlay) {
 }
 
 TEST(Pause, AResumedShiftTicksAsOneNeverPausedShiftedByThePauses) {
-  const Trace straight = PlayTraced({});
-  // Pauses of a millisecond, most of a minute and a day, at moments inside the main tick's
-  // period, on a tick and just before the clock's.
-  const std::map<std::int64_t, std::int64_t> pauses = {
-      {7'003, 1}, {15'500, 45'000}, {29'999, 86'400'000}, {44'440, 10}};
-  const Trace paused = PlayTraced(pauses);
+  for (const Standstill& by : kStandstills) {
+    SCOPED_TRACE(by.name);
+    const Trace straight = PlayTraced({});
+    // Pauses of a millisecond, most of a minute and a day, at moments inside the main tick's
+    // period, on a tick and just before the clock's.
+    const std::map<std::int64_t, std::int64_t> pauses = {
+        {7'003, 1}, {15'500, 45'000}, {29'999, 86'400'000}, {44'440, 10}};
+    const Trace paused = PlayTraced(pauses, by);
 
-  ASSERT_GT(straight.ended, 0) << "the shift never ended";
-  EXPECT_TRUE(straight.angered) << "the player never let a part fall";
-  const std::int64_t play = straight.ended - straight.play_began;
+    ASSERT_GT(straight.ended, 0) << "the shift never ended";
+    EXPECT_TRUE(straight.angered) << "the player never let a part fall";
+    const std::int64_t play = straight.ended - straight.play_began;
 
-  ASSERT_EQ(paused.ticks.size(), straight.ticks.size());
-  for (std::size_t i = 0; i < straight.ticks.size(); ++i) {
-    const TracedTick& a = straight.ticks[i];
-    const TracedTick& b = paused.ticks[i];
-    std::int64_t shift = 0;
-    for (const auto& [at, length] : pauses) {
-      if (a.clock > at) shift += length;  // unpaused, the host's clock is the game's
+    ASSERT_EQ(paused.ticks.size(), straight.ticks.size());
+    for (std::size_t i = 0; i < straight.ticks.size(); ++i) {
+      const TracedTick& a = straight.ticks[i];
+      const TracedTick& b = paused.ticks[i];
+      std::int64_t shift = 0;
+      for (const auto& [at, length] : pauses) {
+        if (a.clock > at) shift += length;  // unpaused, the host's clock is the game's
+      }
+      ASSERT_EQ(b.clock, a.clock + shift) << "tick " << i;
+      ASSERT_EQ(b.state, a.state) << "tick " << i;
     }
-    ASSERT_EQ(b.clock, a.clock + shift) << "tick " << i;
-    ASSERT_EQ(b.state, a.state) << "tick " << i;
+    std::int64_t total = 0;
+    for (const auto& [at, length] : pauses) total += length;
+    EXPECT_EQ(paused.ended - paused.play_began - total, play);
   }
-  std::int64_t total = 0;
-  for (const auto& [at, length] : pauses) total += length;
-  EXPECT_EQ(paused.ended - paused.play_began - total, play);
 }
 
 // ---- The player's keys and focus, through the headless host's router ------------------------

@@ -105,15 +105,18 @@ void ExpectResumeOnTheTick(WindowHost& host, const std::function<void()>& press_
   ASSERT_EQ(times, want) << "a tick was lost or ran twice";
 
   // Where each tick stood against the wall clock: a tick is never early, so the least late one
-  // before the pause tells where the clock started, within a millisecond or so.
+  // before the pause tells where the clock started, within a millisecond or so. A loop that
+  // woke late may run a tick or two after the one that pressed P before it takes the key: those
+  // ran before the pause too.
   const auto offset = [](const Tick& t) { return t.wall_ns - t.at * 1'000'000; };
   std::int64_t before = INT64_MAX, after = INT64_MAX, pause_tick_ns = 0;
   for (const Tick& t : ticks) {
-    std::int64_t& side = t.at <= kPauseAfter ? before : after;
+    const bool ran_before = t.at <= kPauseAfter || t.wall_ns < client.paused_seen_ns;
+    std::int64_t& side = ran_before ? before : after;
     side = std::min(side, offset(t));
-    if (t.at == kPauseAfter) pause_tick_ns = t.wall_ns;
+    if (ran_before) pause_tick_ns = std::max(pause_tick_ns, t.wall_ns);
   }
-  // The pause began after the tick that pressed P and by the time the loop first showed it
+  // The pause began after the last tick before it and by the time the loop first showed it
   // paused; it ended after the second P and by the time the loop showed it running.
   const std::int64_t shortest = resume_pressed_ns - client.paused_seen_ns;
   const std::int64_t longest = client.resumed_seen_ns - pause_tick_ns;

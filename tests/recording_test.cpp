@@ -246,6 +246,59 @@ TEST(Recording, ASessionInEitherLanguageReplaysInItWithItsAnswerKey) {
   }
 }
 
+// The menu used in the middle of a shift, with keys held across it and pressed in it: the
+// recording holds none of its keys and no time of it, and runs again to the same end.
+TEST(Recording, ASessionWithTheMenuUsedReplaysExactly) {
+  TempTree tree("recording-menu");
+  const auto file = tree.root() / "session.plontrik";
+  std::string end;
+  {
+    RecordedGame g(3, file);
+    g.sim.host().SetClient(g.recorder.get());
+    InputRouter& router = g.sim.host().router();
+    const auto key = [&](std::int16_t code, KeyChange change, std::int64_t then) {
+      router.Key(static_cast<std::uint32_t>(code), code, change);
+      g.Wait(then);
+    };
+    const auto tap = [&](std::int16_t code) {
+      key(code, KeyChange::kDown, 5);
+      key(code, KeyChange::kUp, 25);
+    };
+    g.Wait(1);
+    for (const std::int16_t code : {vk::Space, vk::Down, vk::Enter, vk::Space}) tap(code);
+    ASSERT_EQ(g.sim.game().gameState, stPlaying);
+    for (int round = 0; round < 6; ++round) {
+      key(round % 2 ? vk::Left : vk::Right, KeyChange::kDown, 700 + 130 * round);
+      key(vk::Space, KeyChange::kDown, 40);
+      // Into the menu with the walk held: it goes down to the sound's row and back, waits, and
+      // closes; the walk key comes up inside it.
+      tap(kVkEscape);
+      EXPECT_TRUE(router.MenuOpen());
+      for (const std::int16_t code : {vk::Down, vk::Down, vk::Up, vk::Up}) tap(code);
+      key(round % 2 ? vk::Left : vk::Right, KeyChange::kUp, 3000);
+      key(vk::Space, KeyChange::kUp, 10);
+      tap(kVkEscape);
+      EXPECT_FALSE(router.MenuOpen());
+    }
+    g.Wait(70'000);
+    ASSERT_EQ(g.sim.game().gameState, stShiftOver);
+    g.recorder->Finish();
+    end = g.sim.State().Dump();
+  }
+  const std::string text = ReadAll(file);
+  for (const std::string& line : SplitLines(text)) {
+    EXPECT_FALSE(line == "down 27" || line == "up 27" || line == "release 27") << "Esc reached it";
+  }
+  std::ostringstream out, err;
+  Sim sim(99, PLONTRIK_BUILD_DIR, out, err);
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_EQ(sim.RunLine(line, ++number), std::nullopt) << err.str();
+  }
+  EXPECT_EQ(sim.State().Dump(), end);
+}
+
 TEST(Recording, ACutRecordingRunsUpToItsLastLine) {
   TempTree tree("recording-cut");
   const auto file = tree.root() / "cut.plontrik";

@@ -103,7 +103,7 @@ TEST(Settings, EveryBadLineIsNamedWithItsNumberAndTheRestAreUsed) {
       {"  FullScreen\t=\tTRUE  \r", ""},
       {"", ""},
       {"; another comment", ""},
-      {"volume = 3", "unknown key 'volume'"},
+      {"loudness = 3", "unknown key 'loudness'"},
       {"fit", "no '=' in 'fit'"},
       {"= yes", "no key before '='"},
       {"fullscreen = no", "fullscreen again (line 3 is used)"},
@@ -189,7 +189,7 @@ TEST(Settings, SetChecksTheValueAndChangedComparesWithWhatWasRead) {
   Settings s = Settings::Parse("scale = 2\n", "f", {});
   EXPECT_FALSE(s.Changed());
   EXPECT_EQ(s.Set("scale", "9"), "scale: '9' is not a whole number from 1 to 8");
-  EXPECT_EQ(s.Set("volume", "1"), "unknown key 'volume'");
+  EXPECT_EQ(s.Set("loudness", "1"), "unknown key 'loudness'");
   EXPECT_FALSE(s.Changed());
   EXPECT_EQ(s.Int("scale"), 2);
 
@@ -410,7 +410,7 @@ TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
       {"scale = 5\n", SaveResult::kWritten, "5", nullptr, "yes"},
       {"fullscreen = yes\n", SaveResult::kUnchanged, nullptr, nullptr, "yes"},
       {"", SaveResult::kWritten, nullptr, nullptr, "yes"},
-      {"scale = 2\nvolume = 11\n", SaveResult::kWritten, "2", nullptr, "yes"},
+      {"scale = 2\nloudness = 11\n", SaveResult::kWritten, "2", nullptr, "yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edited);
@@ -422,10 +422,10 @@ TEST(SettingsFile, EditsMadeWhileTheGameRanAreKeptWithTheGamesChangeOnTop) {
     ASSERT_EQ(s.Set("fullscreen", "yes"), "");
     Spit(file, c.edited);
     EXPECT_EQ(SaveSettingsFile(s, file, said.Sink()), c.result);
-    if (std::string(c.edited).find("volume") != std::string::npos) {
+    if (std::string(c.edited).find("loudness") != std::string::npos) {
       ASSERT_EQ(said.lines.size(), 1u);
-      EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'volume'");
-      EXPECT_NE(Slurp(file).find("\nvolume = 11\n"), std::string::npos);
+      EXPECT_EQ(said.lines[0], file.string() + ":2: unknown key 'loudness'");
+      EXPECT_NE(Slurp(file).find("\nloudness = 11\n"), std::string::npos);
     } else {
       EXPECT_TRUE(said.lines.empty()) << said.lines.front();
     }
@@ -738,9 +738,9 @@ TEST(SettingsFile, AReadOnlyFolderGivesAClearErrorAndLeavesTheOldFile) {
 
 TEST(SettingsFile, WarningsOnStderrCarryTheProgramsName) {
   ::testing::internal::CaptureStderr();
-  Settings::Parse("volume = 1\n", "settings.ini", WarnOnStderr);
+  Settings::Parse("loudness = 1\n", "settings.ini", WarnOnStderr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "plontrik: settings.ini:1: unknown key 'volume'\n");
+            "plontrik: settings.ini:1: unknown key 'loudness'\n");
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ TEST(SimCli, DumpHasExactlyTheDocumentedKeys) {
                                             "lblPoints",
                                             "lblFinalScore",
                                             "timers",
-                                            "sounds"}));
+                                            "sounds",
+                                            "menu"}));
 }
 
 TEST(SimCli, AScriptedStartWithQueuedRandomValues) {

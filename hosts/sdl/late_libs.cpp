@@ -16,8 +16,9 @@ const MixerCalls* Mixer(std::string* why) {
         lib.Get(c.OpenAudio, "Mix_OpenAudio") &&
         lib.Get(c.AllocateChannels, "Mix_AllocateChannels") && lib.Get(c.LoadWAV, "Mix_LoadWAV") &&
         lib.Get(c.PlayChannel, "Mix_PlayChannel") && lib.Get(c.HaltChannel, "Mix_HaltChannel") &&
-        lib.Get(c.Playing, "Mix_Playing") && lib.Get(c.GetChunk, "Mix_GetChunk") &&
-        lib.Get(c.FreeChunk, "Mix_FreeChunk") && lib.Get(c.CloseAudio, "Mix_CloseAudio");
+        lib.Get(c.Volume, "Mix_Volume") && lib.Get(c.Playing, "Mix_Playing") &&
+        lib.Get(c.GetChunk, "Mix_GetChunk") && lib.Get(c.FreeChunk, "Mix_FreeChunk") &&
+        lib.Get(c.CloseAudio, "Mix_CloseAudio");
     if (!ok) return std::nullopt;
     return c;
   }();

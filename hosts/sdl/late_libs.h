@@ -17,6 +17,7 @@ struct MixerCalls {
   decltype(&Mix_LoadWAV) LoadWAV;
   decltype(&Mix_PlayChannel) PlayChannel;
   decltype(&Mix_HaltChannel) HaltChannel;
+  decltype(&Mix_Volume) Volume;
   decltype(&Mix_Playing) Playing;
   decltype(&Mix_GetChunk) GetChunk;
   decltype(&Mix_FreeChunk) FreeChunk;

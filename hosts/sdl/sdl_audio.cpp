@@ -107,14 +107,17 @@ Mix_Chunk* SdlAudio::Chunk(std::string_view game_path) {
   return it->second;
 }
 
-void SdlAudio::Play(std::string_view game_path) {
-  if (!audio_) return;
+void SdlAudio::Play(std::string_view game_path, int volume) {
+  if (!audio_ || volume == 0) return;
   Mix_Chunk* chunk = Chunk(game_path);
   const MixerCalls* mix = Mixer();
   const bool cutting = cue_log_.is_open() && mix->Playing(0);
   // One channel: a new cue cuts off the one still playing, and a missing one just stops it.
   mix->HaltChannel(0);
-  if (chunk) mix->PlayChannel(0, chunk, 0);
+  if (chunk) {
+    mix->Volume(0, (volume * MIX_MAX_VOLUME + 50) / 100);
+    mix->PlayChannel(0, chunk, 0);
+  }
   if (!cue_log_.is_open() || !chunk) return;
   // What the mixer says, not what was asked of it: the cue sounding on the one channel and
   // nothing else, and the one it stopped.
@@ -125,6 +128,8 @@ void SdlAudio::Play(std::string_view game_path) {
     cue_log_ << " voices " << voices;
   }
   if (cutting) cue_log_ << " cut " << cue_sounding_;
+  // Below full volume, the channel's as the mixer has it (0 to 128).
+  if (volume < 100) cue_log_ << " volume " << mix->Volume(0, -1);
   cue_log_ << std::endl;
   cue_sounding_ = game_path;
 }

@@ -28,8 +28,9 @@ class SdlAudio {
   void Load(std::string_view game_path) {
     if (audio_) Chunk(game_path);
   }
-  // Starts a cue, cutting off the one still playing; a missing one just stops it.
-  void Play(std::string_view game_path);
+  // Starts a cue at `volume` percent, cutting off the one still playing; a missing one just
+  // stops it. At 0 no cue starts at all.
+  void Play(std::string_view game_path, int volume);
   // Stops the sound and lets the device go (before SDL itself goes).
   void Close();
 

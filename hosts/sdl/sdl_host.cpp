@@ -291,7 +291,9 @@ void SdlHost::Preload(std::span<const std::string_view> cues,
   preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 
-void SdlHost::PlayCue(std::string_view game_path) { audio_.Play(game_path); }
+void SdlHost::PlayCue(std::string_view game_path) {
+  audio_.Play(game_path, router_.menu().Volume());
+}
 
 void SdlHost::Randomize() {
   random().Randomize(std::chrono::system_clock::now().time_since_epoch().count());

@@ -77,6 +77,8 @@ class SdlHost : public Host, private InputHost, private WindowPort {
   // so on the resume every timer goes on from where it stood. Effective from the next pass of
   // Run's loop; before Run it only records the state.
   void TogglePause() { router_.TogglePause(PauseCause::kKeyboard); }
+  // The menu Esc opens: the program gives it the settings to show and keep.
+  Menu& menu() { return router_.menu(); }
   bool Paused() const { return scheduler().Paused(); }
   // The panels' language, for the design pictures and the answer key alike; before the game
   // is made.

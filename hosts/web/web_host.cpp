@@ -136,6 +136,8 @@ void WebHost::Randomize() {
 }
 
 void WebHost::PlayCue(std::string_view game_path) {
+  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
+  if (router_.menu().Volume() == 0) return;
   // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it.
   const auto file = sounds_in_ ? CueFile(game_path) : std::nullopt;
   plontrik_play(file ? file->lexically_normal().c_str() : "");
@@ -227,9 +229,10 @@ void WebHost::ShowTouchControls() {
 
 void WebHost::Present(bool whole) {
   ShowTouchControls();
-  PauseCause paused = router_.PausedBy();
-  if (touch_screen_ && paused == PauseCause::kFocusLoss) paused = PauseCause::kTouch;
+  PauseLook paused = router_.Look();
+  if (touch_screen_ && paused.cause == PauseCause::kFocusLoss) paused.cause = PauseCause::kTouch;
   const bool ended = Ended();
+  frames_.UseMenu(router_.menu());
   const FrameLook look{paused, ended, ended && touch_screen_};
   if (!frames_.Take(*client_, look) && !whole) return;
   const std::vector<FrameRect>& rects = frames_.Compose(text_, language(), whole);
@@ -277,6 +280,8 @@ void WebHost::Program(ProgramAction action) {
     case ProgramAction::kAutomaticSize:
       plontrik_page_key(kFittingScale);
       return;
+    case ProgramAction::kQuit:
+      return;  // a page is left by the browser's own ways; its menu shows no Quit
   }
 }
 

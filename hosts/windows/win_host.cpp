@@ -348,7 +348,11 @@ void WinHost::Preload(std::span<const std::string_view> cues,
   preload_sizes_.assign(sizes.begin(), sizes.end());
 }
 
-void WinHost::PlayCue(std::string_view game_path) { audio_.Play(game_path); }
+void WinHost::PlayCue(std::string_view game_path) {
+  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
+  if (router_.menu().Volume() == 0) return;
+  audio_.Play(game_path);
+}
 
 void WinHost::Randomize() {
   random().Randomize(std::chrono::system_clock::now().time_since_epoch().count());

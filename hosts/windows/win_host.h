@@ -64,6 +64,8 @@ class WinHost : public Host, private InputHost, private WindowPort {
   }
   // The player's own keys and pausing on focus loss.
   void UseSettings(const Settings& settings);
+  // The menu Esc opens: the program gives it the settings to show and keep.
+  Menu& menu() { return router_.menu(); }
   bool Paused() const { return scheduler().Paused(); }
   // See SdlHost::KeepEveryTick: recordings need every tick, so a stall stands time still.
   void KeepEveryTick(bool on) { loop_.KeepEveryTick(on); }

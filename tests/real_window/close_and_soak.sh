@@ -133,7 +133,8 @@ start_game soak
 # program file, so the pages of one first drawn late (the closing panel, an anger frame) count in
 # the whole resident size without being a leak.
 rss() { awk '/RssAnon/ { print $2 }' "/proc/$game_pid/status"; }
-keys=(Left Right space Up Down Return j space Left Right a Escape F1 bracketleft)
+# Not Escape: the menu it opens has Quit, which a random walk reaches.
+keys=(Left Right space Up Down Return j space Left Right a Tab F1 bracketleft)
 began=$(now_ms)
 end=$((began + minutes * 60000))
 warm_up_ms=$((minutes * 60000 / 2 < 60000 ? minutes * 60000 / 2 : 60000))

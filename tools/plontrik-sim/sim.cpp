@@ -64,7 +64,9 @@ std::optional<int> Sim::SetLanguage(Language language, int number) {
 Sim::~Sim() = default;
 
 Json Sim::State() const {
-  return GameState(*game_, host_.Now(), host_.Ended(), host_.PeekSounds());
+  Json state = GameState(*game_, host_.Now(), host_.Ended(), host_.PeekSounds());
+  state.Add("menu", Json::Bool(host_.router().MenuOpen()));
+  return state;
 }
 
 int Sim::Bad(int number, const std::string& what) {
@@ -114,6 +116,23 @@ std::optional<int> Sim::RunLine(std::string_view text, int number) {
 std::optional<int> Sim::Key(const ScriptLine& line) {
   if (host_.Ended()) return std::nullopt;
   using Kind = ScriptLine::Kind;
+  // Esc and every key while the menu is open are the menu's, through the window's router; the
+  // other key lines are what reached the game, and go to it as they are.
+  const std::int16_t key = line.key;
+  const bool menu = host_.router().MenuOpen();
+  if (menu || key == kVkEscape || menu_keys_.count(key) > 0) {
+    InputRouter& router = host_.router();
+    const auto place = static_cast<std::uint32_t>(static_cast<std::uint16_t>(key));
+    if (line.kind == Kind::kDown || line.kind == Kind::kTap) {
+      menu_keys_.insert(key);
+      router.Key(place, key, KeyChange::kDown);
+    }
+    if (line.kind != Kind::kDown) {
+      menu_keys_.erase(key);
+      router.Key(place, key, line.kind == Kind::kRelease ? KeyChange::kLetGo : KeyChange::kUp);
+    }
+    return std::nullopt;
+  }
   if (line.kind == Kind::kRelease) {
     game_->ReleaseKey(line.key);
     return std::nullopt;
@@ -155,7 +174,7 @@ std::optional<int> Sim::Shot(const ScriptLine& line, int number) {
   std::vector<Pixel> image;
   ComposeWindow(game_->Layers(), *text_, image);
   // Paused, the picture is what the window shows then.
-  if (host_.Paused()) DrawPauseOverlay(image, *text_, host_.router().PausedBy(), host_.language());
+  DrawPaused(image, *text_, host_.router(), host_.language());
   if (std::string why; !shot_.write(file, image, &why)) {
     return Lost(number, "cannot write '" + Printable(name) + "': " + why);
   }
@@ -176,7 +195,8 @@ std::optional<int> Sim::Until(const ScriptLine& line, int number) {
     const Json state = State();
     const Json* now = state.Find(path);
     if (now && *now == want) return std::nullopt;
-    if (host_.Now() >= deadline || host_.Ended()) break;
+    // With the menu open time stands: nothing more can change.
+    if (host_.Now() >= deadline || host_.Ended() || host_.router().MenuOpen()) break;
     // Between two ticks nothing in the state moves but t, so the state is looked at when a
     // tick falls due (and, for t, when it reaches the value), not every millisecond: a day
     // of waiting costs as many looks as ticks.

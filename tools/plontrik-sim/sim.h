@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,8 @@ class Sim {
   std::optional<std::filesystem::path> script_file_;
   // A line other than a comment or `language` has run: the language is the run's for good.
   bool started_ = false;
+  // Keys whose press the menu took: their release is the menu's too, as in the window.
+  std::set<std::int16_t> menu_keys_;
 };
 
 }  // namespace plontrik
