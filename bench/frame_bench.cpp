@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/frm_game.h"
+#include "hosts/headless/headless_host.h"
 #include "label_text/ttf_text.h"
 #include "platform/frame_view.h"
-#include "hosts/headless/headless_host.h"
 
 namespace plontrik {
 namespace {

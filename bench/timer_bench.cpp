@@ -21,8 +21,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "platform/key_codes.h"
 #include "hosts/sdl/sdl_host.h"
+#include "platform/key_codes.h"
 
 namespace plontrik {
 namespace {

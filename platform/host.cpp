@@ -4,10 +4,10 @@
 #include <iostream>
 #include <system_error>
 
-#include "platform/run_time_files.h"
 #include "platform/embedded.h"
 #include "platform/gif.h"
 #include "platform/printable.h"
+#include "platform/run_time_files.h"
 #include "platform/wav.h"
 
 namespace plontrik {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_time_files.h"
 #include "platform/host.h"
+#include "platform/run_time_files.h"
 #include "program.h"
 #include "temp_tree.h"
 

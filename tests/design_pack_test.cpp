@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
 #include "hosts/web/design_format.h"
+#include "platform/png.h"
 
 namespace plontrik {
 namespace {

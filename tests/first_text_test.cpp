@@ -7,8 +7,8 @@
 
 #include "first_frame_text.h"
 #include "game/game_window.h"
-#include "label_text/ttf_text.h"
 #include "label_text/prerendered_text.h"
+#include "label_text/ttf_text.h"
 #include "scenario.h"
 
 namespace plontrik {

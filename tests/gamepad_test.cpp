@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/game_window.h"
-#include "platform/key_codes.h"
 #include "hosts/sdl/gamepads.h"
 #include "hosts/sdl/sdl_host.h"
+#include "platform/key_codes.h"
 #include "scenario.h"
 
 namespace plontrik {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "game/game_window.h"
+#include "hosts/sdl/sdl_host.h"
 #include "label_text/ttf_text.h"
 #include "platform/built_in.h"
 #include "platform/key_codes.h"
-#include "hosts/sdl/sdl_host.h"
 #include "player.h"
 #include "scenario.h"
 #include "sdl_dummy.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/game_window.h"
-#include "platform/key_codes.h"
 #include "hosts/sdl/gamepads.h"
 #include "hosts/sdl/keymap.h"
+#include "platform/key_codes.h"
 #include "scenario.h"
 #include "session/controller_mapping.h"
 #include "session/settings.h"

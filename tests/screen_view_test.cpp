@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame_view.h"
 #include "hosts/sdl/sdl_host.h"
+#include "platform/frame_view.h"
 #include "program.h"
 #include "session/screen_options.h"
 #include "temp_tree.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/embedded.h"
 #include "hosts/web/design_format.h"
+#include "platform/embedded.h"
 
 // clang-format off
 EM_JS(double, plontrik_design_size, (), {

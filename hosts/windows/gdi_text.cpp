@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/embedded.h"
 #include "hosts/windows/win32.h"
+#include "platform/embedded.h"
 
 namespace plontrik {
 

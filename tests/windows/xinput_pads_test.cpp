@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
 #include "hosts/windows/win32.h"
+#include "platform/key_codes.h"
 #include "session/input_router.h"
 
 namespace plontrik {

@@ -10,8 +10,8 @@
 
 #include "game/frm_game.h"
 #include "game/game_window.h"
-#include "label_text/ttf_text.h"
 #include "hosts/headless/headless_host.h"
+#include "label_text/ttf_text.h"
 #include "platform/window_layers.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The shots of the Windows build: the label text drawn by GDI from the built-in font, as
 // plontrik.exe draws its labels (SDL_ttf has no Windows form here), and PNG files.
+#include "hosts/windows/gdi_text.h"
 #include "platform/png.h"
 #include "platform/window_layers.h"
-#include "hosts/windows/gdi_text.h"
 #include "tools/plontrik-sim/sim.h"
 
 namespace plontrik {
