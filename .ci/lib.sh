@@ -27,6 +27,8 @@ ci_stage_end() {
 retry_once() {
   local name code=0
   name=$(basename "$1")
+  # A script run by node is named by the script.
+  if [[ $name == node && $# -gt 1 ]]; then name=$(basename -- "$2"); fi
   "$@" || code=$?
   ((code == 0)) && return 0
   echo "RETRY: $name failed once (exit code $code), trying again"
