@@ -79,7 +79,11 @@ std::string StepWords(SaveStep step) {
 
 // `.settings.ini.PROCESS.tmp`: two programs saving at once each write their own.
 std::string TemporaryPrefix(const std::filesystem::path& file) {
-  return "." + file.filename().string() + ".";
+  // Appended rather than `"." + name`, which GCC 12 at -O3 takes for an overlapping copy.
+  std::string prefix = ".";
+  prefix += file.filename().string();
+  prefix += '.';
+  return prefix;
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& file) {
