@@ -31,6 +31,15 @@ compare_one() {
   "$linux_sim" --seed "$seed" "$script" >"$script.linux" 2>/dev/null || code_linux=$?
   wine "$windows_sim" --seed "$seed" "$script" >"$script.windows" 2>/dev/null ||
     code_windows=$?
+  # A run that ends with nothing written at all is wine's, not the game's (seen now and then with
+  # several wine programs starting at once): it gets one more try, said here and counted below.
+  if [ "$code_windows" != 0 ] && [ ! -s "$script.windows" ]; then
+    echo "RETRY: $(basename "$script"): wine wrote nothing (exit $code_windows), trying again"
+    : >"$script.retried"
+    code_windows=0
+    wine "$windows_sim" --seed "$seed" "$script" >"$script.windows" 2>/dev/null ||
+      code_windows=$?
+  fi
   : >"$script.compared"
   if [ "$code_linux" != "$code_windows" ] || ! cmp -s "$script.linux" "$script.windows"; then
     echo "DIFFERS: $(basename "$script") (exit $code_linux on Linux, $code_windows on Windows)"
@@ -47,5 +56,6 @@ find "$work" -maxdepth 1 -name '*.sim' -print0 | sort -z |
 scripts=$(find "$work" -maxdepth 1 -name '*.sim' | wc -l)
 compared=$(find "$work" -maxdepth 1 -name '*.sim.compared' | wc -l)
 failed=$(find "$work" -maxdepth 1 -name '*.sim.differs' | wc -l)
-echo "$compared of $scripts scripts compared, $failed differ"
+retried=$(find "$work" -maxdepth 1 -name '*.sim.retried' | wc -l)
+echo "$compared of $scripts scripts compared, $failed differ ($retried tried twice)"
 [ "$compared" -eq "$scripts" ] && [ "$scripts" -gt 0 ] && [ "$failed" -eq 0 ]
