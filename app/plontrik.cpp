@@ -1,6 +1,7 @@
 // The game in a real window.
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,9 @@ constexpr const char* kSettingsPlace =
 int main(int argc, char** argv) {
   const plontrik::WindowCommand command =
       plontrik::ParseWindowCommand(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-  switch (command.kind) {
-    case plontrik::WindowCommand::Kind::kHelp:
-      std::cout << plontrik::WindowHelp(kSettingsPlace);
-      return std::cout.flush() ? 0 : 1;
-    case plontrik::WindowCommand::Kind::kVersion:
-      std::cout << "plontrik " << PLONTRIK_VERSION << std::endl;
-      return std::cout ? 0 : 1;
-    case plontrik::WindowCommand::Kind::kError:
-      std::cerr << "plontrik: " << command.error << " (try plontrik --help)" << std::endl;
-      return 2;
-    case plontrik::WindowCommand::Kind::kPlay:
-      break;
+  if (const std::optional<int> code =
+          plontrik::AnswerWithoutWindow(command, kSettingsPlace, std::cout, std::cerr)) {
+    return *code;
   }
   return plontrik::PlayWindowCommand(command);
 }

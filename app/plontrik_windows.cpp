@@ -1,6 +1,7 @@
 // The game in a Windows window.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,18 +85,10 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
   const plontrik::WindowCommand command = plontrik::ParseWindowCommand(args);
-  switch (command.kind) {
-    case plontrik::WindowCommand::Kind::kHelp:
-      std::cout << plontrik::WindowHelp(kSettingsPlace);
-      return messages.Show(std::cout.flush() ? 0 : 1, true);
-    case plontrik::WindowCommand::Kind::kVersion:
-      std::cout << "plontrik " << PLONTRIK_VERSION << std::endl;
-      return messages.Show(std::cout ? 0 : 1, true);
-    case plontrik::WindowCommand::Kind::kError:
-      std::cerr << "plontrik: " << command.error << " (try plontrik --help)" << std::endl;
-      return messages.Show(2);
-    case plontrik::WindowCommand::Kind::kPlay:
-      break;
+  // The help and the version are shown even though they end the program with 0.
+  if (const std::optional<int> code =
+          plontrik::AnswerWithoutWindow(command, kSettingsPlace, std::cout, std::cerr)) {
+    return messages.Show(*code, command.kind != plontrik::WindowCommand::Kind::kError);
   }
   return messages.Show(plontrik::PlayWindowCommand(command));
 }

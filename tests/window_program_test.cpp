@@ -1,5 +1,7 @@
 // The game's program at its edges (its arguments, no display) and the window host around its
 // first frame: what it loads before the clock starts, and a frame the window refused.
+#include "app/window_program/window_program.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -12,8 +14,10 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/frm_game.h"
@@ -122,6 +126,39 @@ TEST(WindowProgram, HelpAndVersionSayWhatTheyShouldAndAnythingElseIsOneLineExitT
     ASSERT_FALSE(bad.err.empty());
     EXPECT_EQ(bad.err.find('\n'), bad.err.size() - 1) << bad.err;
     EXPECT_EQ(bad.err.rfind("plontrik: ", 0), 0u) << bad.err;
+  }
+}
+
+// Both window programs answer through this; the Windows one then shows the answer in a box.
+TEST(WindowProgram, AnswersWithoutAWindowToWhereTheyGoAndAWriteThatFailedIsCodeOne) {
+  const auto asking = [](WindowCommand::Kind kind, std::string error = "") {
+    WindowCommand command;
+    command.kind = kind;
+    command.error = std::move(error);
+    return command;
+  };
+  using enum WindowCommand::Kind;
+  const struct {
+    WindowCommand command;
+    bool out_fails;
+    std::optional<int> code;
+    std::string out, err;
+  } cases[] = {
+      {asking(kHelp), false, 0, WindowHelp("Kept here.\n"), ""},
+      {asking(kVersion), false, 0, std::string("plontrik ") + PLONTRIK_VERSION + "\n", ""},
+      {asking(kError, "no such option: --x"), false, 2, "",
+       "plontrik: no such option: --x (try plontrik --help)\n"},
+      {asking(kHelp), true, 1, "", ""},
+      {asking(kVersion), true, 1, "", ""},
+      {asking(kPlay), false, std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.command.kind));
+    std::ostringstream out, err;
+    if (c.out_fails) out.setstate(std::ios::badbit);
+    EXPECT_EQ(AnswerWithoutWindow(c.command, "Kept here.\n", out, err), c.code);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
   }
 }
 

@@ -137,6 +137,25 @@ std::string WindowHelp(std::string_view settings_place) {
   return kHelp + std::string(settings_place);
 }
 
+std::optional<int> AnswerWithoutWindow(const WindowCommand& command,
+                                       std::string_view settings_place, std::ostream& out,
+                                       std::ostream& err) {
+  switch (command.kind) {
+    case WindowCommand::Kind::kHelp:
+      out << WindowHelp(settings_place);
+      return out.flush() ? 0 : 1;
+    case WindowCommand::Kind::kVersion:
+      out << "plontrik " << PLONTRIK_VERSION << std::endl;
+      return out ? 0 : 1;
+    case WindowCommand::Kind::kError:
+      err << "plontrik: " << command.error << " (try plontrik --help)" << std::endl;
+      return 2;
+    case WindowCommand::Kind::kPlay:
+      break;
+  }
+  return std::nullopt;
+}
+
 WindowSession::WindowSession(const WindowCommand& command)
     : record_(command.record), force_(command.force), replay_(command.replay) {}
 

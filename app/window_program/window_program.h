@@ -42,6 +42,14 @@ WindowCommand ParseWindowCommand(const std::vector<std::string>& args);
 // The help, with where the settings file lies on this system (a sentence ending the text).
 std::string WindowHelp(std::string_view settings_place);
 
+// What a window program answers without opening its window: the help (to `out`, with where the
+// settings file lies), its version (to `out`), or why its command line is refused (one line to
+// `err`). The exit code: 0, 1 when the answer could not be written, 2 for a refusal; nothing
+// when the command is to play.
+std::optional<int> AnswerWithoutWindow(const WindowCommand& command,
+                                       std::string_view settings_place, std::ostream& out,
+                                       std::ostream& err);
+
 // Records and replays a session in the window: the order matters, since at equal times the
 // scheduler ticks its timers in the order they were attached (the game's, the recorder's, the
 // replay's).
