@@ -153,6 +153,7 @@ void WebHost::Start(WindowClient& client) {
   client_ = &client;
   router_.SetClient(&client);
   rgba_.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
+  frames_.UseMenu(router_.menu());
   Present(true);
   // Named at start rather than at the first throw, as the window does; the sounds as soon as
   // the page has them.
@@ -232,7 +233,6 @@ void WebHost::Present(bool whole) {
   PauseLook paused = router_.Look();
   if (touch_screen_ && paused.cause == PauseCause::kFocusLoss) paused.cause = PauseCause::kTouch;
   const bool ended = Ended();
-  frames_.UseMenu(router_.menu());
   const FrameLook look{paused, ended, ended && touch_screen_};
   if (!frames_.Take(*client_, look) && !whole) return;
   const std::vector<FrameRect>& rects = frames_.Compose(text_, language(), whole);

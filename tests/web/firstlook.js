@@ -138,6 +138,47 @@ test('the likeness of the title frame shows before the game runs, looks as the g
   }
 });
 
+test('a key pressed before the game runs and let go as its first frame shows reaches it ' +
+     'pressed, then let go', async () => {
+  const {page, close} = await open('da');
+  // The release comes in the moment between the first frame and the handing over of the keys
+  // kept till then: the frame marks the page as drawn, and the release follows in the same turn.
+  await page.evaluateOnNewDocument(() => {
+    let drawn;
+    Object.defineProperty(window, 'plontrikDrawn', {
+      configurable: true,
+      get: () => drawn,
+      set: (v) => {
+        drawn = v;
+        if (window.plontrikLetGoAtFirstFrame) {
+          window.plontrikLetGoAtFirstFrame = false;
+          queueMicrotask(() => dispatchEvent(new KeyboardEvent('keyup', {
+            key: ' ', code: 'Space', keyCode: 32, which: 32, bubbles: true, cancelable: true})));
+        }
+      },
+    });
+  });
+  const release = hold('plontrik.wasm');
+  try {
+    await page.goto(base + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => performance.getEntriesByName('plontrik-likeness').length,
+                               {timeout: 30000});
+    await page.keyboard.down('Space');
+    await page.evaluate(() => window.plontrikLetGoAtFirstFrame = true);
+    release();
+    await page.waitForFunction(() => plontrikFirstFrame() !== null && plontrikTest.latched(32),
+                               {timeout: 30000});
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+    assert.strictEqual(await page.evaluate(() => window.plontrikLetGoAtFirstFrame), false,
+                       'the release was sent as the first frame showed');
+    assert.strictEqual(await page.evaluate(() => plontrikTest.held(32)), false,
+                       'Space is still held in the game: its release came before its press');
+  } finally {
+    release();
+    await close();
+  }
+});
+
 test('the game starts before its sounds come; a missing one is named once they are in, once',
      async () => {
   const {page, log, close} = await open('da');

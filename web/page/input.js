@@ -7,15 +7,21 @@
 // ---- Keys pressed before the game takes them (it installs its listeners as it shows its
 // first frame), given to it in order once it runs: a player who presses Space the moment
 // the title shows has it taken.
+// Kept until they are handed over, not only until the first frame: a release that came
+// between the two would reach the game before its press, and the key would stay held. So once
+// the game listens, a key that comes while others wait goes behind them, and not to the game
+// first. Listened for on the way down, as the game listens, and before it.
 const earlyKeys = [];
 const keepEarly = (e) => {
-  if (firstFrame === null && !progress.failed) earlyKeys.push(e);
+  if (progress.failed || (firstFrame !== null && !earlyKeys.length)) return;
+  earlyKeys.push(e);
+  if (firstFrame !== null) e.stopImmediatePropagation();
 };
-addEventListener('keydown', keepEarly);
-addEventListener('keyup', keepEarly);
+addEventListener('keydown', keepEarly, true);
+addEventListener('keyup', keepEarly, true);
 const giveEarlyKeys = () => {
-  removeEventListener('keydown', keepEarly);
-  removeEventListener('keyup', keepEarly);
+  removeEventListener('keydown', keepEarly, true);
+  removeEventListener('keyup', keepEarly, true);
   for (const e of earlyKeys.splice(0)) {
     dispatchEvent(new KeyboardEvent(e.type, {
       key: e.key, code: e.code, keyCode: e.keyCode, which: e.which, location: e.location,
