@@ -31,7 +31,7 @@ void WindowLoop::Run(WindowClient& client, TextRasterizer& text,
     ~Forget() { router.SetClient(nullptr); }
   } forget{router_};
   text_ = &text;
-  const auto look = [this] { return FrameLook{router_.Look()}; };
+  const auto look = [this] { return FrameLook{router_.Look(), false, false, {}}; };
   frames_.UseMenu(router_.menu());
 
   // The first frame costs far more than the others (the window is mapped), and so does loading
