@@ -226,17 +226,18 @@ void DrawViewerBar(std::vector<Pixel>& frame, TextRasterizer& text, const Viewer
                    Language language) {
   if (!bar.shown) return;
   frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
-  const int top = kWindowHeight - kBarHeight;
+  // Along the top, over the sky: the clock and the earnings sit at the foot of the yard.
+  const int top = 0;
   const auto at = [&frame](int x, int y) -> Pixel& {
     return frame[static_cast<std::size_t>(y) * kWindowWidth + x];
   };
-  // The board's green, a little of the yard showing through, under a trace along its top.
-  for (int y = top; y < kWindowHeight; ++y) {
+  // The board's green, a little of the yard showing through, over a trace along its foot.
+  for (int y = top; y < top + kBarHeight; ++y) {
     for (int x = 0; x < kWindowWidth; ++x) {
-      at(x, y) = y < top + 2 ? kTrace : Mix(at(x, y), kBoard, 225);
+      at(x, y) = y >= top + kBarHeight - 2 ? kTrace : Mix(at(x, y), kBoard, 225);
     }
   }
-  const int mid = top + 2 + (kBarHeight - 2) / 2;
+  const int mid = top + (kBarHeight - 2) / 2;
   // Play or pause, as the players' devices draw them: two bars paused, a triangle playing.
   constexpr int kMark = 12;
   const int mark_x = 12;
@@ -258,8 +259,8 @@ void DrawViewerBar(std::vector<Pixel>& frame, TextRasterizer& text, const Viewer
   const int track_x = time_x + kBarTimeWidth + 8;
   const int track_w = speed_right - kBarSpeedWidth - 8 - track_x;
   const std::int64_t length = std::max<std::int64_t>(bar.length_ms, 1);
-  const int done = static_cast<int>(std::clamp<std::int64_t>(bar.at_ms, 0, length) * track_w /
-                                    length);
+  const int done =
+      static_cast<int>(std::clamp<std::int64_t>(bar.at_ms, 0, length) * track_w / length);
   for (int y = mid - 2; y < mid + 2; ++y) {
     for (int x = track_x; x < track_x + track_w; ++x) {
       at(x, y) = x - track_x < done ? kCream : Mix(kBoard, kCream, 70);

@@ -87,13 +87,13 @@ constexpr float kMenuRowSize = 18;
 constexpr float kMenuNoteSize = 15;
 struct MenuPicture;
 void DrawMenuOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const MenuPicture& menu);
-// The viewer's bar along the foot of the yard: play or pause, where it stands and the length
+// The viewer's bar along the top of the yard: play or pause, where it stands and the length
 // ("1:05 / 5:00"), a track with the place marked, and the speed ("Fart 2x", "Speed 1/4x").
 // Nothing when it is hidden. The times must fit kBarTimeWidth and the speeds kBarSpeedWidth at
 // kBarTextSize.
 constexpr int kBarHeight = 30;
-constexpr int kBarTimeWidth = 112;
-constexpr int kBarSpeedWidth = 96;
+constexpr int kBarTimeWidth = 128;
+constexpr int kBarSpeedWidth = 104;
 constexpr float kBarTextSize = 15;
 void DrawViewerBar(std::vector<Pixel>& frame, TextRasterizer& text, const ViewerBar& bar,
                    Language language);

@@ -53,14 +53,16 @@ struct Viewer::World {
         game(host),
         window(game),
         replayer(
-            recording, host.scheduler(), host.random(), window,
-            [this] { return State(); }, setup.apart, nullptr) {
+            recording, host.scheduler(), host.random(), window, [this] { return State(); },
+            setup.apart, nullptr) {
     game.Form_Load();
     // After the game's timers, so the recording's keys come after the ticks of their
     // millisecond, as in plontrik-sim.
     replayer.Start();
   }
-  Json State() const { return GameState(game, host.scheduler().Now(), host.Ended(), host.sounds()); }
+  Json State() const {
+    return GameState(game, host.scheduler().Now(), host.Ended(), host.sounds());
+  }
 
   WorldHost host;
   frmGame game;
@@ -161,9 +163,7 @@ ViewerAsk Viewer::Press(std::int16_t code) {
   return ViewerAsk::kTaken;
 }
 
-ViewerBar Viewer::Bar() const {
-  return {clock_ < bar_until_, at_, length_, speed_, paused_};
-}
+ViewerBar Viewer::Bar() const { return {clock_ < bar_until_, at_, length_, speed_, paused_}; }
 
 Json Viewer::State() const { return world_->State(); }
 

@@ -254,5 +254,21 @@ TEST(Viewer, TheBarShowsForTwoSecondsAfterTheLastKey) {
   EXPECT_FALSE(viewer.Bar().shown);
 }
 
+TEST(Viewer, TheBarsTextsSayTheTimeAndSpeedAndFitAt1x) {
+  EXPECT_EQ(BarTimeText(0, 0), "0:00 / 0:00");
+  EXPECT_EQ(BarTimeText(65'999, 302'000), "1:05 / 5:02");
+  EXPECT_EQ(BarSpeedText(-2, Language::kEnglish), "Speed 1/4x");
+  EXPECT_EQ(BarSpeedText(3, Language::kDanish), "Fart 8x");
+  TtfText text;
+  // An hour's recording and more fits too: a shift is at most a few minutes.
+  EXPECT_LE(text.Render(BarTimeText(5'999'000, 5'999'000), kBarTextSize)->width, kBarTimeWidth);
+  for (const Language language : {Language::kDanish, Language::kEnglish}) {
+    for (int speed = Viewer::kSlowest; speed <= Viewer::kFastest; ++speed) {
+      const std::string said = BarSpeedText(speed, language);
+      EXPECT_LE(text.Render(said, kBarTextSize)->width, kBarSpeedWidth) << said;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plontrik
