@@ -275,7 +275,7 @@ void InputRouter::Let(const Place& at, bool by_player, PauseCause by) {
 }
 
 void InputRouter::PlayerKey(std::int16_t code, bool down, bool repeat, PauseCause by) {
-  if (IsPauseKey(code)) {
+  if (IsPauseKey(code) && !pause_keys_to_client_) {
     // Held down, the key toggles once; its repeats and release are nobody's.
     if (down && !repeat) TogglePause(by);
     return;

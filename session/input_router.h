@@ -77,6 +77,8 @@ class InputRouter {
   }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+  // P and the Pause key reach the client as keys (a recording being watched pauses itself).
+  void PauseKeysToClient(bool on) { pause_keys_to_client_ = on; }
 
   // A key of the keyboard. `place` tells its keys apart whatever the layout does meanwhile: a
   // release finds its press by it. `code` is the game key code it gives, nothing for a key the
@@ -149,6 +151,7 @@ class InputRouter {
   PauseKeys pause_keys_;
   PauseCause paused_by_ = PauseCause::kNone;
   bool pause_on_focus_loss_ = true;
+  bool pause_keys_to_client_ = false;
   Language language_ = Language::kDanish;
   Menu menu_;
 };

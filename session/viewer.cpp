@@ -167,7 +167,49 @@ ViewerBar Viewer::Bar() const { return {clock_ < bar_until_, at_, length_, speed
 
 Json Viewer::State() const { return world_->State(); }
 
-void Viewer::KeyDown(std::int16_t code) { Press(code); }
+void Viewer::KeyDown(std::int16_t code) {
+  CatchUp();
+  Press(code);
+  Arm();
+}
+
+void Viewer::Pace(Scheduler& window) {
+  window_ = &window;
+  window_at_ = window.Now();
+  window.Attach(pace_, [this] {
+    CatchUp();
+    Arm();
+  });
+  Arm();
+}
+
+void Viewer::CatchUp() {
+  if (!window_) return;
+  Pass(window_->Now() - window_at_);
+  window_at_ = window_->Now();
+}
+
+void Viewer::Arm() {
+  if (!window_) return;
+  std::optional<std::int64_t> wait;
+  if (!paused_ && !AtEnd()) {
+    // The recording's next tick (or its end), in the window's milliseconds at this speed.
+    std::int64_t due = length_;
+    if (!world_->host.Ended()) {
+      if (const auto next = world_->host.scheduler().NextDue()) due = std::min(due, *next);
+    }
+    const std::int64_t quarters = std::max<std::int64_t>((due - at_) * 4 - owed_quarters_, 1);
+    const std::int64_t per_ms = std::int64_t{1} << (speed_ - kSlowest);
+    wait = (quarters + per_ms - 1) / per_ms;
+  }
+  if (clock_ < bar_until_) wait = std::min(wait.value_or(bar_until_ - clock_), bar_until_ - clock_);
+  if (!wait) {
+    pace_.SetEnabled(false);
+    return;
+  }
+  pace_.SetInterval(static_cast<int>(std::max<std::int64_t>(*wait, 1)));
+  pace_.SetEnabled(true);
+}
 
 void Viewer::Layers(WindowLayers& into) const { world_->window.Layers(into); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/language.h"
+#include "platform/scheduler.h"
 #include "platform/window_client.h"
 #include "session/json.h"
 #include "session/pause.h"
@@ -78,6 +79,10 @@ class Viewer : public WindowClient {
   // When the bar needs its next look without a key: it hides then. Nothing when it is hidden.
   std::int64_t BarLeftMs() const { return bar_until_ - clock_; }
 
+  // Plays on the window's scheduler: a timer of its own there moves the recording on (and
+  // hides the bar) at the moments they are due, so the window sleeps between them.
+  void Pace(Scheduler& window);
+
   // The recording's game as `dump` prints it at the viewer's moment.
   Json State() const;
 
@@ -86,8 +91,8 @@ class Viewer : public WindowClient {
   void KeyUp(std::int16_t) override {}
   void KeyRelease(std::int16_t) override {}
   void Layers(WindowLayers& into) const override;
-  // Playing, the picture moves; paused, nothing happens until a key.
-  bool WaitsForKey() const override { return paused_; }
+  // Playing, or with the bar still to hide, a tick is on its way.
+  bool WaitsForKey() const override { return !pace_.Enabled(); }
   bool PausesOnFocusLoss() const override { return false; }
   std::optional<std::int16_t> ButtonKey(PadButton button) const override;
   std::optional<std::int16_t> TouchKey(TouchControl) const override { return std::nullopt; }
@@ -99,6 +104,9 @@ class Viewer : public WindowClient {
   // Runs the world up to `t` (never back); cues are heard only when `heard`.
   void RunTo(std::int64_t t, bool heard);
   void Touched() { bar_until_ = clock_ + kBarMs; }
+  // The window's time since the last look goes to Pass; then the next look is set.
+  void CatchUp();
+  void Arm();
 
   Recording recording_;
   Setup setup_;
@@ -113,6 +121,9 @@ class Viewer : public WindowClient {
   std::int64_t clock_ = 0;
   std::int64_t bar_until_ = kBarMs;
   bool heard_ = false;
+  Scheduler* window_ = nullptr;
+  std::int64_t window_at_ = 0;
+  Timer pace_{1, false};
 };
 
 }  // namespace plontrik
