@@ -126,9 +126,11 @@ void Viewer::Faster() { speed_ = std::min(speed_ + 1, kFastest); }
 void Viewer::Slower() { speed_ = std::max(speed_ - 1, kSlowest); }
 
 void Viewer::Restart() {
+  CatchUp();
   JumpTo(0);
   paused_ = false;
   Touched();
+  Arm();
 }
 
 ViewerAsk Viewer::Press(std::int16_t code) {

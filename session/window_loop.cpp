@@ -33,12 +33,23 @@ void WindowLoop::Run(WindowClient& client, TextRasterizer& text,
     ~Forget() {
       router.SetClient(nullptr);
       router.PauseKeysToClient(false);
+      router.OnWatching(nullptr);
     }
   } forget{router_};
   text_ = &text;
   // A recording being watched pauses itself with P, and shows its bar.
-  const Viewer* viewer = dynamic_cast<const Viewer*>(&client);
+  Viewer* viewer = dynamic_cast<Viewer*>(&client);
   router_.PauseKeysToClient(viewer != nullptr);
+  if (viewer) {
+    router_.OnWatching([this, viewer](MenuAsk ask) {
+      if (ask == MenuAsk::kWatchFromStart) {
+        viewer->Restart();
+      } else {
+        // The window was opened to watch: no more of it ends the program.
+        host_.End();
+      }
+    });
+  }
   const auto look = [this, viewer] {
     return FrameLook{router_.Look(), false, false, viewer ? viewer->Bar() : ViewerBar{}};
   };

@@ -270,5 +270,24 @@ TEST(Viewer, TheBarsTextsSayTheTimeAndSpeedAndFitAt1x) {
   }
 }
 
+TEST(Viewer, TheMenuWhileWatchingOffersTheStartAgainAndAnEnd) {
+  const struct {
+    bool watching;
+    int downs;
+    MenuAsk ask;
+  } rows[] = {
+      {true, 1, MenuAsk::kWatchFromStart},
+      {true, 2, MenuAsk::kStopWatching},
+      {false, 1, MenuAsk::kSettingsUsed},  // the language, as without a recording
+  };
+  for (const auto& row : rows) {
+    Menu menu;
+    menu.ShowWatchingRows(row.watching);
+    menu.Opened();
+    for (int i = 0; i < row.downs; ++i) menu.Press(vk::Down);
+    EXPECT_EQ(menu.Press(vk::Enter), row.ask) << row.watching << " " << row.downs;
+  }
+}
+
 }  // namespace
 }  // namespace plontrik
