@@ -113,7 +113,7 @@ target_link_libraries(plontrik_headless_host PUBLIC plontrik_session)
 
 # plontrik-sim: the same runner, its shots' labels drawn by the Windows host's GDI text
 # (cmake/WindowsHost.cmake), so they are the window's.
-add_library(plontrik_sim_lib STATIC tools/plontrik-sim/sim.cpp
+add_library(plontrik_sim_lib STATIC tools/plontrik-sim/sim.cpp tools/plontrik-sim/watch.cpp
   tools/plontrik-sim/shot_tools_gdi.cpp)
 target_link_libraries(plontrik_sim_lib PUBLIC plontrik_headless_host plontrik_gdi_text)
 add_executable(plontrik-sim tools/plontrik-sim/main.cpp)

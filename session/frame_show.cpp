@@ -27,6 +27,7 @@ bool FrameShow::Take(const WindowClient& client, const FrameLook& look) {
 const std::vector<FrameRect>& FrameShow::Compose(TextRasterizer& text, Language language,
                                                  bool whole) {
   ComposeWindow(layers_, text, frame_);
+  DrawViewerBar(frame_, text, look_.viewer, language);
   if (look_.ended) {
     DrawEndedOverlay(frame_, text, language, look_.touch);
   } else if (look_.paused.cause == PauseCause::kMenu && menu_) {

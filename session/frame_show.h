@@ -47,6 +47,8 @@ struct FrameLook {
   // The game has ended where the program goes on (the page); `touch`: on a touch screen.
   bool ended = false;
   bool touch = false;
+  // The bar over a recording being watched.
+  ViewerBar viewer;
   bool operator==(const FrameLook&) const = default;
 };
 

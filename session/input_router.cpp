@@ -97,7 +97,8 @@ bool InputRouter::MenuKey(std::int16_t code, bool repeat) {
   if (const auto own = own_keys_.find(code); own != own_keys_.end()) {
     stands_for = own->second == Action::kDrop ? vk::Enter : CodeOf(own->second).value_or(code);
   }
-  switch (menu_.Press(code, stands_for)) {
+  const MenuAsk ask = menu_.Press(code, stands_for);
+  switch (ask) {
     case MenuAsk::kNothing:
       break;
     case MenuAsk::kClose:
@@ -118,6 +119,11 @@ bool InputRouter::MenuKey(std::int16_t code, bool repeat) {
       break;
     case MenuAsk::kQuit:
       host_.Program(ProgramAction::kQuit);
+      break;
+    case MenuAsk::kWatchFromStart:
+    case MenuAsk::kStopWatching:
+      TogglePause(PauseCause::kMenu);
+      if (watching_) watching_(ask);
       break;
   }
   return true;
@@ -275,7 +281,7 @@ void InputRouter::Let(const Place& at, bool by_player, PauseCause by) {
 }
 
 void InputRouter::PlayerKey(std::int16_t code, bool down, bool repeat, PauseCause by) {
-  if (IsPauseKey(code)) {
+  if (IsPauseKey(code) && !pause_keys_to_client_) {
     // Held down, the key toggles once; its repeats and release are nobody's.
     if (down && !repeat) TogglePause(by);
     return;

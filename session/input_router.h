@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,6 +78,14 @@ class InputRouter {
   }
   // Whether losing the focus pauses a shift (settings: pause_on_focus_loss); yes unless set.
   void SetPauseOnFocusLoss(bool on) { pause_on_focus_loss_ = on; }
+  // P and the Pause key reach the client as keys (a recording being watched pauses itself).
+  void PauseKeysToClient(bool on) { pause_keys_to_client_ = on; }
+  // A recording is being watched: the menu shows its rows, and who watches hears them taken
+  // (after the menu has closed). Empty: nothing is watched.
+  void OnWatching(std::function<void(MenuAsk)> watching) {
+    menu_.ShowWatchingRows(static_cast<bool>(watching));
+    watching_ = std::move(watching);
+  }
 
   // A key of the keyboard. `place` tells its keys apart whatever the layout does meanwhile: a
   // release finds its press by it. `code` is the game key code it gives, nothing for a key the
@@ -149,6 +158,8 @@ class InputRouter {
   PauseKeys pause_keys_;
   PauseCause paused_by_ = PauseCause::kNone;
   bool pause_on_focus_loss_ = true;
+  bool pause_keys_to_client_ = false;
+  std::function<void(MenuAsk)> watching_;
   Language language_ = Language::kDanish;
   Menu menu_;
 };

@@ -109,8 +109,9 @@ std::vector<Menu::Row> Menu::Rows() const {
     rows.push_back(Row::kBack);
     return rows;
   }
-  std::vector<Row> rows = {Row::kContinue, Row::kLanguage, Row::kSound, Row::kVolume,
-                           Row::kFocusPause};
+  std::vector<Row> rows = {Row::kContinue};
+  if (watching_rows_) rows.insert(rows.end(), {Row::kWatchFromStart, Row::kStopWatching});
+  rows.insert(rows.end(), {Row::kLanguage, Row::kSound, Row::kVolume, Row::kFocusPause});
   if (window_rows_) rows.insert(rows.end(), {Row::kFullscreen, Row::kLarger, Row::kSmaller});
   rows.push_back(Row::kKeys);
   if (window_rows_) rows.push_back(Row::kQuit);
@@ -217,6 +218,10 @@ MenuAsk Menu::Take(Row row) {
       return MenuAsk::kNothing;
     case Row::kQuit:
       return MenuAsk::kQuit;
+    case Row::kWatchFromStart:
+      return MenuAsk::kWatchFromStart;
+    case Row::kStopWatching:
+      return MenuAsk::kStopWatching;
     case Row::kActionKeys:
     case Row::kOwnKeysOnly:
     case Row::kBack:
@@ -339,6 +344,10 @@ std::string Menu::RowText(Row row, int action) const {
       return Tr(l, "Taster ...", "Keys ...");
     case Row::kQuit:
       return Tr(l, "Afslut spillet", "Quit the game");
+    case Row::kWatchFromStart:
+      return Tr(l, "Se optagelsen fra starten", "Watch from the start");
+    case Row::kStopWatching:
+      return Tr(l, "Stop med at se", "Stop watching");
     case Row::kActionKeys:
       return KeysRow(action);
     case Row::kOwnKeysOnly:
@@ -383,6 +392,7 @@ Menu::Texts Menu::EveryText(Language language) {
   Menu menu;
   menu.UseSettings(full, {});
   menu.ShowWindowRows(true);
+  menu.ShowWatchingRows(true);
   // English panels name Y on the keys page.
   menu.SetGameLanguage(Language::kEnglish);
   const auto add = [&] {

@@ -24,6 +24,8 @@ enum class MenuAsk : std::uint8_t {
   kLarger,
   kSmaller,
   kQuit,
+  kWatchFromStart,  // a recording being watched: from its start, or no more
+  kStopWatching,
 };
 
 // What the menu shows now, for drawing: a title, its rows with one of them chosen, and a line
@@ -50,6 +52,8 @@ class Menu {
     kSmaller,
     kKeys,
     kQuit,
+    kWatchFromStart,
+    kStopWatching,
     // The keys page: one row per action, then the game's own keys back, and back.
     kActionKeys,
     kOwnKeysOnly,
@@ -69,6 +73,8 @@ class Menu {
   const Settings& settings() const { return *settings_; }
   // A host with a window: its size, fullscreen and Quit are shown.
   void ShowWindowRows(bool on) { window_rows_ = on; }
+  // A recording is being watched: its two rows follow "Continue".
+  void ShowWatchingRows(bool on) { watching_rows_ = on; }
   // The language the game runs in, for a menu whose settings name none.
   void SetGameLanguage(Language language) { game_language_ = language; }
 
@@ -115,6 +121,7 @@ class Menu {
   Settings* settings_ = &own_;
   std::function<void()> changed_;
   bool window_rows_ = false;
+  bool watching_rows_ = false;
   Language game_language_ = Language::kDanish;
   Page page_ = Page::kMain;
   int chosen_ = 0;

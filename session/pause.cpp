@@ -206,6 +206,77 @@ void DrawPaused(std::vector<Pixel>& frame, TextRasterizer& text, const InputRout
   }
 }
 
+std::string BarSpeedText(int speed, Language language) {
+  const std::string word = language == Language::kEnglish ? "Speed " : "Fart ";
+  if (speed >= 0) return word + std::to_string(1 << speed) + "x";
+  return word + "1/" + std::to_string(1 << -speed) + "x";
+}
+
+std::string BarTimeText(std::int64_t at_ms, std::int64_t length_ms) {
+  // Whole seconds, down: the start shows 0:00 and the end its own length.
+  const auto clock = [](std::int64_t ms) {
+    const std::int64_t s = std::max<std::int64_t>(ms, 0) / 1000;
+    const std::int64_t sec = s % 60;
+    return std::to_string(s / 60) + (sec < 10 ? ":0" : ":") + std::to_string(sec);
+  };
+  return clock(at_ms) + " / " + clock(length_ms);
+}
+
+void DrawViewerBar(std::vector<Pixel>& frame, TextRasterizer& text, const ViewerBar& bar,
+                   Language language) {
+  if (!bar.shown) return;
+  frame.resize(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
+  // Along the top, over the sky: the clock and the earnings sit at the foot of the yard.
+  const int top = 0;
+  const auto at = [&frame](int x, int y) -> Pixel& {
+    return frame[static_cast<std::size_t>(y) * kWindowWidth + x];
+  };
+  // The board's green, a little of the yard showing through, over a trace along its foot.
+  for (int y = top; y < top + kBarHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
+      at(x, y) = y >= top + kBarHeight - 2 ? kTrace : Mix(at(x, y), kBoard, 225);
+    }
+  }
+  const int mid = top + (kBarHeight - 2) / 2;
+  // Play or pause, as the players' devices draw them: two bars paused, a triangle playing.
+  constexpr int kMark = 12;
+  const int mark_x = 12;
+  for (int y = mid - kMark / 2; y < mid + kMark / 2; ++y) {
+    for (int x = mark_x; x < mark_x + kMark; ++x) {
+      const int c = x - mark_x;
+      // A triangle pointing right: each column half as tall as the distance to its tip.
+      const bool on = bar.paused ? (c < 4 || c >= 8) : std::abs(2 * (y - mid) + 1) <= kMark - c;
+      if (on) at(x, y) = kCream;
+    }
+  }
+  const TextBitmapRef time = text.Render(BarTimeText(bar.at_ms, bar.length_ms), kBarTextSize);
+  const int time_x = mark_x + kMark + 10;
+  Text(frame, *time, time_x, mid - time->height / 2, kCream);
+  const TextBitmapRef speed = text.Render(BarSpeedText(bar.speed, language), kBarTextSize);
+  const int speed_right = kWindowWidth - 12;
+  Text(frame, *speed, speed_right - speed->width, mid - speed->height / 2, kCream);
+  // The track between them, filled up to where the recording stands, with a knob there.
+  const int track_x = time_x + kBarTimeWidth + 8;
+  const int track_w = speed_right - kBarSpeedWidth - 8 - track_x;
+  const std::int64_t length = std::max<std::int64_t>(bar.length_ms, 1);
+  const int done =
+      static_cast<int>(std::clamp<std::int64_t>(bar.at_ms, 0, length) * track_w / length);
+  for (int y = mid - 2; y < mid + 2; ++y) {
+    for (int x = track_x; x < track_x + track_w; ++x) {
+      at(x, y) = x - track_x < done ? kCream : Mix(kBoard, kCream, 70);
+    }
+  }
+  constexpr int kKnob = 6;
+  const int knob_x = track_x + done;
+  for (int y = mid - kKnob; y <= mid + kKnob; ++y) {
+    for (int x = knob_x - kKnob; x <= knob_x + kKnob; ++x) {
+      const int dx = x - knob_x, dy = y - mid;
+      if (dx * dx + dy * dy > kKnob * kKnob) continue;
+      at(x, y) = dx * dx + dy * dy > (kKnob - 2) * (kKnob - 2) ? kTitleEdge : kTitleRed;
+    }
+  }
+}
+
 void DrawEndedOverlay(std::vector<Pixel>& frame, TextRasterizer& text, Language language,
                       bool touch) {
   if (language == Language::kEnglish) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/language.h"
@@ -26,6 +27,17 @@ struct PauseLook {
   PauseCause cause = PauseCause::kNone;
   std::uint32_t menu = 0;
   friend bool operator==(PauseLook, PauseLook) = default;
+};
+
+// What the bar over a recording being watched shows; hosts draw again when it changes.
+struct ViewerBar {
+  bool shown = false;
+  std::int64_t at_ms = 0;
+  std::int64_t length_ms = 0;
+  // The speed as a power of two: -2 is 1/4x, 3 is 8x.
+  int speed = 0;
+  bool paused = false;
+  bool operator==(const ViewerBar&) const = default;
 };
 
 class InputRouter;
@@ -75,6 +87,19 @@ constexpr float kMenuRowSize = 18;
 constexpr float kMenuNoteSize = 15;
 struct MenuPicture;
 void DrawMenuOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const MenuPicture& menu);
+// The viewer's bar along the top of the yard: play or pause, where it stands and the length
+// ("1:05 / 5:00"), a track with the place marked, and the speed ("Fart 2x", "Speed 1/4x").
+// Nothing when it is hidden. The times must fit kBarTimeWidth and the speeds kBarSpeedWidth at
+// kBarTextSize.
+constexpr int kBarHeight = 30;
+constexpr int kBarTimeWidth = 128;
+constexpr int kBarSpeedWidth = 104;
+constexpr float kBarTextSize = 15;
+void DrawViewerBar(std::vector<Pixel>& frame, TextRasterizer& text, const ViewerBar& bar,
+                   Language language);
+// The bar's texts: its speed at `speed`, and a time as it shows it.
+std::string BarSpeedText(int speed, Language language);
+std::string BarTimeText(std::int64_t at_ms, std::int64_t length_ms);
 // The same look for a game that has ended where the program goes on (the web page): "SLUT",
 // and "Tryk Mellemrum for et nyt spil" below it ("THE END", "Press Space for a new game"), or a
 // tap on the picture on a touch screen.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "session/viewer.h"
+
 namespace plontrik {
 
 namespace {
@@ -28,10 +30,29 @@ void WindowLoop::Run(WindowClient& client, TextRasterizer& text,
   router_.SetClient(&client);
   struct Forget {
     InputRouter& router;
-    ~Forget() { router.SetClient(nullptr); }
+    ~Forget() {
+      router.SetClient(nullptr);
+      router.PauseKeysToClient(false);
+      router.OnWatching(nullptr);
+    }
   } forget{router_};
   text_ = &text;
-  const auto look = [this] { return FrameLook{router_.Look()}; };
+  // A recording being watched pauses itself with P, and shows its bar.
+  Viewer* viewer = dynamic_cast<Viewer*>(&client);
+  router_.PauseKeysToClient(viewer != nullptr);
+  if (viewer) {
+    router_.OnWatching([this, viewer](MenuAsk ask) {
+      if (ask == MenuAsk::kWatchFromStart) {
+        viewer->Restart();
+      } else {
+        // The window was opened to watch: no more of it ends the program.
+        host_.End();
+      }
+    });
+  }
+  const auto look = [this, viewer] {
+    return FrameLook{router_.Look(), false, false, viewer ? viewer->Bar() : ViewerBar{}};
+  };
   frames_.UseMenu(router_.menu());
 
   // The first frame costs far more than the others (the window is mapped), and so does loading

@@ -15,6 +15,7 @@
 #include "platform/printable.h"
 #include "session/game_state.h"
 #include "session/language_option.h"
+#include "session/viewer.h"
 
 namespace plontrik {
 
@@ -215,6 +216,22 @@ void WindowSession::Play(Host& host, frmGame& game, GameWindow& window,
         host.random(), window, [state](bool whole) { return CheckLines(state(), whole); },
         [this](const std::string& why) { RecordingLost(why); }, host.language());
     client = recorder.get();
+  }
+  if (recording_ && !recorder) {
+    // Watched: pause, jumps and speed, in a game of the recording's own; the window's game
+    // waits at its title behind it.
+    Viewer::Setup setup;
+    setup.app_path = host.AppPath();
+    setup.language = host.language();
+    setup.cue = [&host](std::string_view cue) { host.PlayCue(cue); };
+    setup.apart = [this](const std::string& where) {
+      std::cerr << "plontrik: the replay of '" << Printable(*replay_)
+                << "' went apart from the recording at " << where << std::endl;
+    };
+    Viewer viewer(std::move(*recording_), std::move(setup));
+    viewer.Pace(host.scheduler());
+    run(viewer);
+    return;
   }
   std::unique_ptr<Replayer> replayer;
   if (recording_) {

@@ -18,11 +18,14 @@
 #include "session/language_option.h"
 #include "session/script.h"
 #include "tools/plontrik-sim/sim.h"
+#include "tools/plontrik-sim/watch.h"
 
 namespace {
 
 constexpr const char* kHelp =
     R"(usage: plontrik-sim [--seed N] [--app-path DIR] [--language da|en] [SCRIPT]
+       plontrik-sim --watch RECORDING --shot FILE [--at MS] [--speed S] [--paused] [--bar]
+                    [--app-path DIR]
 
 Runs Plontrik with no window, on virtual time, one script line at a time, from SCRIPT or
 standard input (no SCRIPT, or -). The same seed and script give the same run, tick for tick.
@@ -34,6 +37,9 @@ options (each at most once):
   --language L    the panels' language, da (default) or en; a language line in the script
                   wins over it
   --help          print this help and exit
+  --watch FILE    the recording FILE as the viewer shows it (plontrik --replay): --at the
+                  moment MS of it (default 0), at --speed 1/4, 1/2, 1, 2, 4 or 8, --paused,
+                  with the --bar shown; --shot writes that frame as a PNG
   --version       print the version and exit
 
 script lines:
@@ -74,6 +80,7 @@ int main(int argc, char** argv_given) {
   plontrik::BinaryStandardStreams();
   const std::vector<std::string> args = plontrik::Utf8Arguments(argc, argv_given);
   argc = static_cast<int>(args.size());
+  if (plontrik::AsksForWatching(args)) return plontrik::RunWatching(args, std::cout, std::cerr);
   std::uint64_t seed = 1;
   // Resolved only when --app-path does not name the folder, so an explicit folder never prints
   // a complaint about the program's own.
