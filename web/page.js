@@ -469,6 +469,16 @@ var Module = (() => {
   // a pause), and in play a few seconds after the last cue ended: the next cue wakes it again
   // (some milliseconds), where a device kept running for it cost those threads all the while.
   let audio = null;
+  // A cue at the menu's volume in percent: through a gain below full, straight out at full.
+  const atVolume = (source, volume) => {
+    if (volume >= 100) {
+      source.connect(audio.destination);
+      return;
+    }
+    const gain = audio.createGain();
+    gain.gain.value = volume / 100;
+    source.connect(gain).connect(audio.destination);
+  };
   let voice = null;
   let sleeping = false;
   // Each request waits for the one before: Chromium takes a suspend asked while a resume is on
@@ -675,8 +685,8 @@ var Module = (() => {
       }
       decodeSounds();
     },
-    plontrikPlay: (path) => {
-      if (!audio || !soundOn) return;
+    plontrikPlay: (path, volume) => {
+      if (!audio || !soundOn || volume === 0) return;
       if (voice) {
         voice.stop();
         voice = null;
@@ -687,7 +697,7 @@ var Module = (() => {
       if (audio.state !== 'running') run(true);
       const v = audio.createBufferSource();
       v.buffer = buffer;
-      v.connect(audio.destination);
+      atVolume(v, volume);
       v.onended = () => {
         if (voice === v) voice = null;
         quiet();
@@ -799,7 +809,7 @@ var Module = (() => {
   const pads = [document.getElementById('pad-walk'), document.getElementById('pad-act')];
   const controls = [...document.querySelectorAll('[data-control]')];
   const hint = document.getElementById('touch-hint');
-  const PICTURE = 8, PAUSE = 9;
+  const PICTURE = 8, PAUSE = 9, MENU = 10;
   touch.show = () => {
     const shown = touch.shown;
     for (const el of controls) {
@@ -807,7 +817,7 @@ var Module = (() => {
       if (el !== canvas) el.hidden = !(shown & (1 << bit));
     }
     // A tap on the picture is the screen's only key: the player is told so.
-    const gameKeys = shown & ~((1 << PICTURE) | (1 << PAUSE));
+    const gameKeys = shown & ~((1 << PICTURE) | (1 << PAUSE) | (1 << MENU));
     hint.hidden = !touch.on || !(shown & (1 << PICTURE)) || gameKeys !== 0;
   };
   const touchOn = () => {
@@ -873,6 +883,8 @@ var Module = (() => {
   const send = (finger, control, change) => {
     if (control === PAUSE) {
       if (change === 0) module._plontrik_touch_pause();
+    } else if (control === MENU) {
+      if (change === 0) module._plontrik_touch_menu();
     } else if (module._plontrik_touch) {
       module._plontrik_touch(finger, control, change);
     }
