@@ -1,4 +1,4 @@
-// The game in a browser tab. The page's loader (web/page.js) has fetched the run-time files
+// The game in a browser tab. The page's loader (web/page/loading.js) has fetched the run-time files
 // and the design pictures and loaded the label font before this runs.
 #include <emscripten.h>
 

@@ -96,7 +96,7 @@ foreach(touch IN LISTS touch_da)
 endforeach()
 find_program(PLONTRIK_GZIP gzip REQUIRED)
 # The module gzipped under its own name, 0.1 MB where it was 0.23: a static host may compress
-# nothing, and the page unpacks it as it comes (web/page.js).
+# nothing, and the page unpacks it as it comes (web/page/loading.js).
 add_custom_command(TARGET plontrik POST_BUILD
   COMMAND ${PLONTRIK_GZIP} -9nf "${site}/plontrik.wasm"
   COMMAND ${CMAKE_COMMAND} -E rename "${site}/plontrik.wasm.gz" "${site}/plontrik.wasm"
@@ -138,13 +138,19 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/design-all.pack"
 # The page and the run-time files beside it, as the window has them beside the program. The
 # page's script fetches the files the build lists (PLONTRIK_RUN_TIME_FILES).
 list(JOIN PLONTRIK_RUN_TIME_FILES "," run_time_files)
+# The page's script in its pieces, in the order they run: the game's side last, as it starts
+# what the others define.
+set(page_script web/page/loading.js web/page/first_look.js web/page/controls.js
+  web/page/sound.js web/page/input.js web/page/offline.js web/page/game.js)
+list(TRANSFORM page_script PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE page_script_paths)
+list(JOIN page_script_paths "," page_script_list)
 add_custom_command(OUTPUT "${site}/index.html"
   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
     -DCSS=${CMAKE_SOURCE_DIR}/web/style.css -DWORDS=${CMAKE_SOURCE_DIR}/web/words.js
-    -DJS=${CMAKE_SOURCE_DIR}/web/page.js -DLIKENESS=${CMAKE_SOURCE_DIR}/web/likeness.js
+    -DJS=${page_script_list} -DLIKENESS=${CMAKE_SOURCE_DIR}/web/likeness.js
     -DFILES=${run_time_files} -DOUT=${site}/index.html
     -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
-  DEPENDS web/index.html web/style.css web/words.js web/page.js web/likeness.js
+  DEPENDS web/index.html web/style.css web/words.js ${page_script} web/likeness.js
     cmake/inline_page.cmake
   VERBATIM)
 set(site_files "${site}/design.bin" "${site}/design-da.bin" "${site}/design-en.bin"
@@ -223,6 +229,7 @@ if(PLONTRIK_TESTS)
 
   add_executable(plontrik_web_rules
     tests/anger_test.cpp
+    tests/caching_rasterizer_test.cpp
     tests/catch_and_sort_test.cpp
     tests/clock_text_test.cpp
     tests/form_load_test.cpp

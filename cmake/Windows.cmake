@@ -140,6 +140,7 @@ if(PLONTRIK_TESTS)
   add_executable(plontrik_tests
     tests/anger_test.cpp
     tests/browser_input_test.cpp
+    tests/caching_rasterizer_test.cpp
     tests/catch_and_sort_test.cpp
     tests/clock_text_test.cpp
     tests/form_load_test.cpp

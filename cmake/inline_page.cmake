@@ -1,20 +1,32 @@
 # Writes the page's index.html with its style sheet, its words and its script inside it, and the
 # run-time files (FILES, separated by commas) in the script's list of them:
-#   cmake -DIN=web/index.html -DCSS=web/style.css -DWORDS=web/words.js -DJS=web/page.js
-#         -DLIKENESS=web/likeness.js
+#   cmake -DIN=web/index.html -DCSS=web/style.css -DWORDS=web/words.js
+#         -DJS=web/page/loading.js,web/page/first_look.js,... -DLIKENESS=web/likeness.js
 #         -DFILES=a.gif,b.wav -DOUT=site/index.html -P ...
+# The script's pieces (JS, in order) are joined into one function that hands the game's module
+# to Emscripten as Module: they share their names as the sections of one file would, and none
+# of them is a global of the page, where the module's own script declares its many.
 # Kept apart, the script waits for its own download and then for the style sheet before it can
 # ask for anything; inside, it runs as the HTML is read, some 0.1 s sooner on this machine.
 file(READ "${IN}" page)
 file(READ "${CSS}" css)
-file(READ "${JS}" js)
 file(READ "${WORDS}" words)
 file(READ "${LIKENESS}" likeness)
-foreach(piece css words js likeness)
+foreach(piece css words likeness)
   if("${${piece}}" MATCHES "</(style|script)")
     message(FATAL_ERROR "${${piece}}: a closing tag inside it would end it early in the page")
   endif()
 endforeach()
+string(REPLACE "," ";" js_pieces "${JS}")
+set(js "'use strict';\nvar Module = (() => {\n")
+foreach(file ${js_pieces})
+  file(READ "${file}" piece)
+  if(piece MATCHES "</(style|script)")
+    message(FATAL_ERROR "${file}: a closing tag inside it would end it early in the page")
+  endif()
+  string(APPEND js "${piece}")
+endforeach()
+string(APPEND js "return module;\n})();\n")
 set(style_tag "<link rel=\"stylesheet\" href=\"style.css\">")
 set(script_tag "<script src=\"page.js\"></script>")
 set(words_tag "<script src=\"words.js\"></script>")

@@ -1,6 +1,5 @@
 #include "label_text/ttf_text.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "label_text/ttf_calls.h"
@@ -12,9 +11,6 @@ namespace {
 constexpr const char* kLabelFont = "LeagueSpartan-Bold.otf";
 // Label sizes are points on a 96-dpi screen, as the window's design assumes.
 constexpr unsigned kDpi = 96;
-// A cache that outgrew this is cleared and refills with what is in use. The clock shows a new
-// caption every second, so a large cache would only hold old times for long.
-constexpr std::size_t kMaxCached = 64;
 }  // namespace
 
 struct TtfText::Fonts {
@@ -50,15 +46,7 @@ TtfText::~TtfText() {
   if (ttf_ready_) Ttf()->Quit();
 }
 
-TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
-  if (!ok_ || utf8.empty()) return empty_;
-  // Fractional sizes such as 20.25 fall to the nearest whole point, as the original font
-  // machinery rounds them.
-  const int size = std::max(1, static_cast<int>(std::lround(point_size)));
-  const auto key = std::make_pair(utf8, size);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (cache_.size() > kMaxCached) cache_.clear();
-
+TextBitmapRef TtfText::Draw(const std::string& utf8, int size) {
   TTF_Font*& font = fonts_->by_size[size];
   if (!font) {
     const TtfCalls* ttf = Ttf();
@@ -68,7 +56,7 @@ TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
     if (!font) {
       std::cerr << "plontrik: label font: " << ttf->GetError() << std::endl;
       ok_ = false;
-      return empty_;
+      return Empty();
     }
   }
   const TtfCalls* ttf = Ttf();
@@ -92,7 +80,7 @@ TextBitmapRef TtfText::Render(const std::string& utf8, float point_size) {
       ttf->FreeSurface(argb);
     }
   }
-  return cache_.emplace(key, std::move(bm)).first->second;
+  return bm;
 }
 
 }  // namespace plontrik

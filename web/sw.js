@@ -7,7 +7,7 @@
 // checks each against its hash before it takes over, so a server caught halfway through an
 // upload (or a connection lost halfway) leaves the old version playing, whole. It takes over
 // when it is installed and no page is still loading the old one's files: the page says when
-// it has them all (page.js), and the next visit is the new version.
+// it has them all (web/page/offline.js), and the next visit is the new version.
 const VERSION = '@PLONTRIK_VERSION@';
 const FILES = {'@PLONTRIK_FILES@': ''};
 const CACHE = 'plontrik-' + VERSION;
@@ -39,7 +39,7 @@ self.addEventListener('install', (e) => {
 });
 
 // The game's first frame as it last drew it, for the page to show while the game starts
-// (page.js): one picture, for the settings it was drawn with, in this version's cache, so it
+// (web/page/first_look.js): one picture, for the settings it was drawn with, in this version's cache, so it
 // goes with the version.
 const FIRST_FRAME = 'first-frame.rgba';
 

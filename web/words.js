@@ -1,7 +1,7 @@
 'use strict';
 // Every word the page shows, in each language it speaks: Danish, the game's own, and English.
 // A translation is a change to this table alone. The entries that take a value are functions
-// of it; page.js asks by name and never writes words of its own.
+// of it; the page's script asks by name and never writes words of its own.
 const PLONTRIK_WORDS = {
   da: {
     // This language's name in itself, on the page's choice of language.

@@ -39,17 +39,7 @@ EM_JS(unsigned char*, plontrik_render_text, (const char* utf8, double px, int* s
 
 namespace plontrik {
 
-namespace {
-// The clock shows a new caption every second: a large cache would only hold old times.
-constexpr std::size_t kMaxCached = 64;
-}  // namespace
-
-TextBitmapRef CanvasText::Render(const std::string& utf8, float point_size) {
-  if (utf8.empty()) return empty_;
-  const int size = std::max(1, static_cast<int>(std::lround(point_size)));
-  const auto key = std::make_pair(utf8, size);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (cache_.size() > kMaxCached) cache_.clear();
+TextBitmapRef CanvasText::Draw(const std::string& utf8, int size) {
   int wh[2] = {0, 0};
   unsigned char* coverage = plontrik_render_text(utf8.c_str(), size * 96.0 / 72.0, wh);
   auto bm = std::make_shared<TextBitmap>();
@@ -59,7 +49,7 @@ TextBitmapRef CanvasText::Render(const std::string& utf8, float point_size) {
     bm->coverage.assign(coverage, coverage + static_cast<std::size_t>(wh[0]) * wh[1]);
     std::free(coverage);
   }
-  return cache_.emplace(key, std::move(bm)).first->second;
+  return bm;
 }
 
 }  // namespace plontrik

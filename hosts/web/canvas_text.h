@@ -1,7 +1,5 @@
 #pragma once
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/text.h"
 
@@ -11,13 +9,9 @@ namespace plontrik {
 // before the game starts (the browser's bold sans-serif when it cannot), on a canvas whose
 // alpha becomes the coverage. Sizes are points on a 96-dpi screen, rounded to whole points, as
 // in the window.
-class CanvasText : public TextRasterizer {
- public:
-  TextBitmapRef Render(const std::string& utf8, float point_size) override;
-
+class CanvasText : public CachingRasterizer {
  private:
-  std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
-  TextBitmapRef empty_ = std::make_shared<const TextBitmap>();
+  TextBitmapRef Draw(const std::string& utf8, int points) override;
 };
 
 }  // namespace plontrik

@@ -14,7 +14,7 @@
 #include "platform/run_time_files.h"
 
 // clang-format off
-// The page (web/page.js) owns what is not the game's: the canvas, fullscreen, the page's
+// The page (web/page/) owns what is not the game's: the canvas, fullscreen, the page's
 // scale and the sounds' buffers.
 EM_JS(void, plontrik_put_rects, (const void* rgba, const void* rects, int count), {
   Module.plontrikPut(HEAPU8, rgba, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
@@ -66,7 +66,7 @@ constexpr std::int64_t kBacklogLimitMs = 250;
 // The page's clock, performance.now(), in nanoseconds.
 std::int64_t PageNs() { return std::llround(emscripten_performance_now() * 1e6); }
 
-// What the page's program keys ask for (web/page.js reads the same numbers).
+// What the page's program keys ask for (web/page/game.js reads the same numbers).
 enum PageKey { kToggleFullscreen = 1, kLarger = 2, kSmaller = 3, kFittingScale = 4 };
 
 EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* e, void* host) {

@@ -15,8 +15,6 @@ constexpr const char* kLabelFont = "LeagueSpartan-Bold.otf";
 constexpr const wchar_t* kFace = L"League Spartan";
 // Sizes are points on a 96-dpi screen, as the window's design assumes.
 constexpr double kDpi = 96;
-// The clock shows a new caption every second: a large cache would only hold old times.
-constexpr std::size_t kMaxCached = 64;
 
 std::wstring Wide(const std::string& utf8) {
   const int n =
@@ -74,14 +72,7 @@ GdiText::GdiText(std::string_view program) : gdi_(std::make_unique<Gdi>()), prog
 
 GdiText::~GdiText() = default;
 
-TextBitmapRef GdiText::Render(const std::string& utf8, float point_size) {
-  if (!ok_ || utf8.empty()) return empty_;
-  // Fractional sizes such as 20.25 fall to the nearest whole point, as in the other hosts.
-  const int size = std::max(1, static_cast<int>(std::lround(point_size)));
-  const auto key = std::make_pair(utf8, size);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (cache_.size() > kMaxCached) cache_.clear();
-
+TextBitmapRef GdiText::Draw(const std::string& utf8, int size) {
   const double em = size * kDpi / 72.0;
   HFONT& font = gdi_->fonts[size];
   if (!font) {
@@ -91,7 +82,7 @@ TextBitmapRef GdiText::Render(const std::string& utf8, float point_size) {
     if (!font) {
       std::cerr << program_ << ": label font: CreateFont failed" << std::endl;
       ok_ = false;
-      return empty_;
+      return Empty();
     }
   }
   HDC dc = gdi_->dc;
@@ -151,7 +142,7 @@ TextBitmapRef GdiText::Render(const std::string& utf8, float point_size) {
     }
     if (dib) DeleteObject(dib);
   }
-  return cache_.emplace(key, std::move(bm)).first->second;
+  return bm;
 }
 
 }  // namespace plontrik

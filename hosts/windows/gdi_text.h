@@ -1,9 +1,7 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/text.h"
 
@@ -15,24 +13,24 @@ namespace plontrik {
 // font's Windows metrics, which are far taller, and would put every label lower than in the
 // simulator's pictures. Without the font the labels stay empty and one warning, under the
 // program's name, says so.
-class GdiText : public TextRasterizer {
+class GdiText : public CachingRasterizer {
  public:
   explicit GdiText(std::string_view program = "plontrik");
   ~GdiText() override;
   GdiText(const GdiText&) = delete;
   GdiText& operator=(const GdiText&) = delete;
 
-  TextBitmapRef Render(const std::string& utf8, float point_size) override;
   bool ok() const { return ok_; }
 
   struct Gdi;
 
  private:
+  bool Ready() const override { return ok_; }
+  TextBitmapRef Draw(const std::string& utf8, int points) override;
+
   std::unique_ptr<Gdi> gdi_;
   std::string program_;
   bool ok_ = false;
-  std::map<std::pair<std::string, int>, TextBitmapRef> cache_;
-  TextBitmapRef empty_ = std::make_shared<const TextBitmap>();
 };
 
 }  // namespace plontrik

@@ -15,8 +15,8 @@
 // PLONTRIK_BENCH_WAYS names the measures to take, of fresh, running, second, cpu and shift
 // (all of them when unset), and slow4g and fast4g (only when named: a first visit on
 // Chromium's emulation of a phone's network, with a Space pressed at the first picture); the
-// first-frame measures print the median of each of the page's marks on the way (web/page.js's
-// `plontrik-` marks).
+// first-frame measures print the median of each of the page's marks on the way (the `plontrik-`
+// marks of web/page/).
 //
 //   node tests/web/bench.js --idle SITE FLOOR [ROUNDS]
 //
@@ -177,7 +177,7 @@ async function idle(pageSite, floorSite, rounds) {
       return {html: performance.getEntriesByType('navigation')[0].responseEnd,
               files: files.length ? Math.max(...files.map((e) => e.responseEnd)) : undefined,
               compiled: at('plontrik-compiled'), decoded: at('plontrik-files-ready'),
-              // The page's other marks on the way (web/page.js), by name.
+              // The page's other marks on the way (web/page/), by name.
               marks: Object.fromEntries(performance.getEntriesByType('mark')
                   .filter((m) => m.name.startsWith('plontrik-'))
                   .map((m) => [m.name.slice(9), m.startTime])),

@@ -6,18 +6,16 @@
 //   node tests/web/firstlook.js SITE      (SITE: build-web/site)
 const assert = require('node:assert');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const {test, after} = require('node:test');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const {SEED, serve, launch, canvasPixels} = require('./lib');
 
 const site = process.argv[2] && path.resolve(process.argv[2]);
 if (!site) {
   console.error('usage: node tests/web/firstlook.js SITE');
   process.exit(2);
 }
-const SEED = 7;
 const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true};
 
 // ---- A static server whose answers for some files wait until the test lets them go (`held`),
@@ -35,40 +33,29 @@ const hold = (...files) => {
     release();
   };
 };
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.gif': 'image/gif', '.png': 'image/png'};
-const server = http.createServer(async (req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1) || 'index.html';
+const server = serve(site, async (rel, res) => {
   if (held.has(rel)) await held.get(rel);
-  const file = path.join(site, rel);
-  if (gone.has(rel) || !file.startsWith(site + path.sep) || !fs.existsSync(file)) {
+  if (gone.has(rel)) {
     res.writeHead(404);
-    return res.end();
+    res.end();
+    return true;
   }
-  const type = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'};
-  if (unpacked.has(rel)) {
-    res.writeHead(200, type);
-    return res.end(zlib.gunzipSync(fs.readFileSync(file)));
-  }
-  res.writeHead(200, {...type, 'Content-Length': fs.statSync(file).size});
-  fs.createReadStream(file).pipe(res);
+  if (!unpacked.has(rel)) return false;
+  res.writeHead(200, {'Content-Type': 'application/octet-stream'});
+  res.end(zlib.gunzipSync(fs.readFileSync(path.join(site, rel))));
+  return true;
 });
 let base;
 let browser;
 after(async () => {
   if (browser) await browser.close();
-  server.close();
+  if (server.listening()) await server.stop();
 });
 async function start() {
   if (base) return;
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = 'http://127.0.0.1:' + server.address().port + '/';
-  browser = await puppeteer.launch({
-    executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
-    timeout: 120000,
-    headless: true,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-  });
+  await server.listen();
+  base = server.base();
+  browser = await launch();
 }
 
 // A page in a context of its own (nothing stored, no worker) whose browser prefers `language`.
@@ -85,8 +72,6 @@ async function open(language, viewport) {
   return {page, log, close: () => context.close()};
 }
 
-const pixels = (page) => page.evaluate(() => [...document.getElementById('yard').getContext('2d')
-                                                  .getImageData(0, 0, 640, 480).data]);
 // How far two pictures are apart: the mean difference of a colour channel over the whole, and
 // the most over any 16 x 16 block. A lossy copy is a little off everywhere; another picture (a
 // panel with other words) is far off in a few blocks.
@@ -118,7 +103,7 @@ test('the likeness of the title frame shows before the game runs, looks as the g
       await page.goto(base + 'index.html?virtual=' + SEED, {waitUntil: 'domcontentloaded'});
       await page.waitForFunction(() => performance.getEntriesByName('plontrik-likeness').length,
                                  {timeout: 30000});
-      const likeness = await pixels(page);
+      const likeness = await canvasPixels(page);
       const shot = (name) => process.env.PLONTRIK_SHOTS &&
           page.screenshot({path: path.join(process.env.PLONTRIK_SHOTS, `${name} ${what}.png`)});
       await shot('likeness');
@@ -136,7 +121,7 @@ test('the likeness of the title frame shows before the game runs, looks as the g
       release();
       await page.waitForFunction(() => plontrikFirstFrame() !== null && plontrikTest.latched(32),
                                  {timeout: 30000});
-      const title = await pixels(page);
+      const title = await canvasPixels(page);
       await shot('first frame');
       const d = apart(likeness, title);
       assert.ok(d.mean < 10 && d.block < 32,
@@ -144,7 +129,7 @@ test('the likeness of the title frame shows before the game runs, looks as the g
                 `mean, ${d.block.toFixed(1)} in the block furthest off)`);
 
       await page.evaluate(() => plontrikTest.advance(100));
-      assert.ok(apart(await pixels(page), title).block > 32,
+      assert.ok(apart(await canvasPixels(page), title).block > 32,
                 `${what}: the Space made at the likeness left the title panel`);
     } finally {
       release();

@@ -11,58 +11,35 @@
 const assert = require('node:assert');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {test, after} = require('node:test');
-const puppeteer = require('puppeteer-core');
+const {SEED, serve, launch, canvasPixels, differences, scriptSteps, KEYS} = require('./lib');
 
 const site = process.argv[2] && path.resolve(process.argv[2]);
 if (!site) {
   console.error('usage: node tests/web/pwa.js SITE');
   process.exit(2);
 }
-const SEED = 7;
 
-// ---- A static server for a folder the test can switch, stop and start again on the same port
-// (the service worker belongs to the origin, port included).
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.gif': 'image/gif', '.png': 'image/png',
-               '.webmanifest': 'application/manifest+json'};
-const served = {root: site, damage: new Map(), asked: []};
-const server = http.createServer((req, res) => {
-  const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const rel = url === '/' ? 'index.html' : url.slice(1);
-  served.asked.push(rel);
-  if (served.damage.has(rel)) {
-    res.writeHead(200, {'Content-Type': 'application/octet-stream'});
-    res.end(served.damage.get(rel));
-    return;
-  }
-  const file = path.join(served.root, rel);
-  if (!file.startsWith(served.root + path.sep) || !fs.existsSync(file) ||
-      !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': fs.statSync(file).size});
-  fs.createReadStream(file).pipe(res);
+// ---- The site's server, whose folder the test can switch (a new version uploaded), and which
+// it stops and starts again on the same port; every request written down, and a file the
+// test puts in the way (`damage`) served in its place.
+const damage = new Map();
+let asked = [];
+const server = serve(site, (rel, res) => {
+  asked.push(rel);
+  if (!damage.has(rel)) return false;
+  res.writeHead(200, {'Content-Type': 'application/octet-stream'});
+  res.end(damage.get(rel));
+  return true;
 });
-let port = 0;
-const listen = () => new Promise((r) => server.listen(port, '127.0.0.1', () => {
-  port = server.address().port;
-  r();
-}));
-const stop = () => new Promise((r) => {
-  server.close(r);
-  server.closeAllConnections();
-});
+const listen = server.listen;
+const stop = server.stop;
 let browser;
 after(async () => {
   if (browser) await browser.close();
-  if (server.listening) await stop();
+  if (server.listening()) await stop();
 });
 
 // A fresh browser context for each test: a device that has never seen the page. Chromium
@@ -70,17 +47,12 @@ after(async () => {
 async function context() {
   if (!browser) {
     await listen();
-    browser = await puppeteer.launch({
-      executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
-      timeout: 120000,  // a machine busy with builds can take long to start a browser
-      headless: true,
-      args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-    });
+    browser = await launch();
   }
   return browser.createBrowserContext();
 }
 
-const base = () => `http://127.0.0.1:${port}/`;
+const base = server.base;
 const firstFrame = (page) => page.waitForFunction(
     () => window.plontrikFirstFrame && plontrikFirstFrame() !== null, {timeout: 30000});
 
@@ -115,32 +87,22 @@ const siteFiles = (dir) => fs.readdirSync(dir, {recursive: true, withFileTypes: 
                                .filter((e) => e.isFile())
                                .map((e) => path.relative(dir, path.join(e.parentPath || e.path, e.name)));
 
-const canvas = (page) => page.evaluate(() => {
-  const d = document.getElementById('yard').getContext('2d').getImageData(0, 0, 640, 480).data;
-  let s = '';
-  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  return s;
-});
 
 // The shift of tests/web/shift.script on the page's virtual clock (its keys, waits and random
 // values), and the canvas at each of its shots.
 async function playShift(page) {
-  const keys = {space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight',
-                up: 'ArrowUp', down: 'ArrowDown', j: 'KeyJ', n: 'KeyN'};
   const pictures = [];
-  for (const line of fs.readFileSync(path.join(__dirname, 'shift.script'), 'utf8').split('\n')) {
-    const [cmd, arg] = line.trim().replace(/^#web\s+/, '').split(/\s+/);
-    if (!cmd || cmd.startsWith('#')) continue;
+  for (const [cmd, arg, line] of scriptSteps('shift.script')) {
     if (cmd === 'tap' || cmd === 'down' || cmd === 'up') {
-      if (cmd !== 'up') await page.keyboard.down(keys[arg.toLowerCase()]);
-      if (cmd !== 'down') await page.keyboard.up(keys[arg.toLowerCase()]);
+      if (cmd !== 'up') await page.keyboard.down(KEYS[arg.toLowerCase()]);
+      if (cmd !== 'down') await page.keyboard.up(KEYS[arg.toLowerCase()]);
     } else if (cmd === 'wait') {
       await page.evaluate((ms) => plontrikTest.advance(ms), Number(arg));
     } else if (cmd === 'random') {
       await page.evaluate((x) => plontrikTest.random(x), Number(arg));
     } else if (cmd === 'shot') {
       await page.evaluate(() => plontrikTest.advance(0));
-      pictures.push([arg, await canvas(page)]);
+      pictures.push([arg, await canvasPixels(page)]);
     } else if (cmd === 'pause' || cmd === 'blur') {
       continue;  // run.js plays these; the pictures after them are the same without
     } else {
@@ -197,7 +159,8 @@ test('offline: with the server gone a reload plays a whole shift, the same as on
     const offline = await playShift(page);
     assert.strictEqual(offline.length, online.length);
     for (let i = 0; i < online.length; ++i) {
-      assert.ok(offline[i][1] === online[i][1], online[i][0] + ': as online');
+      assert.strictEqual(differences(offline[i][1], online[i][1], []), '',
+                         online[i][0] + ': as online');
     }
     assert.ok(await page.evaluate(() => plontrikTest.ended()), 'N ended the game');
     assert.deepStrictEqual(log.filter((m) => m.type === 'error' || m.text.includes('plontrik')),
@@ -232,9 +195,9 @@ test('a new version takes over on the next visit; one half uploaded never does, 
   const next = newVersion();
   try {
     // Halfway through an upload: the new worker, the old page.
-    served.root = next;
-    served.damage.set('index.html', fs.readFileSync(path.join(site, 'index.html')));
-    served.asked = [];
+    server.root = next;
+    damage.set('index.html', fs.readFileSync(path.join(site, 'index.html')));
+    asked = [];
     await page.reload();
     await firstFrame(page);
     assert.strictEqual(await version(), 'old', 'the page came from the cache');
@@ -248,7 +211,7 @@ test('a new version takes over on the next visit; one half uploaded never does, 
       return reg.waiting === null && reg.installing === null;
     });
     assert.ok(tried, 'no new worker waits');
-    assert.ok(served.asked.includes('sw.js') && served.asked.includes('design.bin'),
+    assert.ok(asked.includes('sw.js') && asked.includes('design.bin'),
               'the new worker fetched the files');
     assert.deepStrictEqual(Object.keys(await caches(page)), [oldCache]);
     // With the server gone the old version starts whole.
@@ -263,7 +226,7 @@ test('a new version takes over on the next visit; one half uploaded never does, 
 
     // The upload finished: the next visit has the worker fetch it, this page let it take
     // over, and the visit after that is the new version, its old files gone.
-    served.damage.clear();
+    damage.clear();
     await page.reload();
     await firstFrame(page);
     assert.strictEqual(await version(), 'old', 'the page came from the cache');
@@ -281,8 +244,8 @@ test('a new version takes over on the next visit; one half uploaded never does, 
       await listen();
     }
   } finally {
-    served.root = site;
-    served.damage.clear();
+    server.root = site;
+    damage.clear();
     fs.rmSync(next, {recursive: true});
   }
   await ctx.close();
@@ -303,11 +266,12 @@ async function earlySpaceActs(early, ctx) {
   await late.goto(base() + 'index.html?virtual=' + SEED);
   await firstFrame(late);
   await late.keyboard.press('Space');
-  const title = await canvas(late);
+  const title = await canvasPixels(late);
   for (const page of [early, late]) await page.evaluate(() => plontrikTest.advance(100));
-  const length = await canvas(late);
-  assert.ok(length !== title, 'Space left the title panel');
-  assert.ok(await canvas(early) === length, 'the early Space did the same');
+  const length = await canvasPixels(late);
+  assert.notStrictEqual(differences(length, title, []), '', 'Space left the title panel');
+  assert.strictEqual(differences(await canvasPixels(early), length, []), '',
+                     'the early Space did the same');
   await late.close();
 }
 
@@ -364,13 +328,7 @@ test('on the next visit the game\'s first frame shows at once from the worker, t
   await plain.setBypassServiceWorker(true);
   await plain.goto(base() + 'index.html?virtual=' + SEED);
   await firstFrame(plain);
-  const picture = await page.evaluate(() => {
-    let s = '';
-    for (let i = 0; i < pictureShown.length; i += 0x8000) {
-      s += String.fromCharCode.apply(null, pictureShown.subarray(i, i + 0x8000));
-    }
-    return s;
-  });
-  assert.ok(picture === await canvas(plain), 'the picture is the game\'s first frame');
+  assert.strictEqual(differences(await canvasPixels(page, 'pictureShown'), await canvasPixels(plain),
+                                 []), '', 'the picture is the game\'s first frame');
   await ctx.close();
 });

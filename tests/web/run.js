@@ -10,73 +10,43 @@
 // clock and queues random values as the simulator's `wait` and `random` do, so both run the
 // same game tick for tick from the same seed.
 const assert = require('node:assert');
-const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {test, after} = require('node:test');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const {SEED, serve, launch, readPng, canvasPixels, pixel, differences, simulate: simulateIn,
+       scriptSteps, KEYS} = require('./lib');
 
 const [site, sim] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!site || !sim) {
   console.error('usage: node tests/web/run.js SITE SIM');
   process.exit(2);
 }
-const W = 640, H = 480;
-const SEED = 7;
-// What font rendering may change: the clock's and the earnings' boxes, and the final sum,
-// which the labels are clipped to (render/window.cpp: Picture1, Picture2, lblFinalScore).
-const LABELS = [{x: 520, y: 392, w: 105, h: 33}, {x: 520, y: 432, w: 105, h: 33},
-                {x: 358, y: 182, w: 57, h: 25}];
 
-// ---- A static server for the site, with files the test can take away or break.
+// ---- The site's server, with files the test can take away or break.
 const damage = new Map();
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.gif': 'image/gif', '.png': 'image/png'};
-const server = http.createServer((req, res) => {
-  const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const rel = url === '/' ? 'index.html' : url.slice(1);
-  if (damage.has(rel)) {
-    const d = damage.get(rel);
-    res.writeHead(d.status, {'Content-Type': d.type || 'image/gif'});
-    res.end(d.body);
-    return;
-  }
-  const file = path.join(site, rel);
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  // With their sizes, as static servers give them: the page shows a load's share from them.
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': fs.statSync(file).size});
-  fs.createReadStream(file).pipe(res);
+const server = serve(site, (rel, res) => {
+  if (!damage.has(rel)) return false;
+  const d = damage.get(rel);
+  res.writeHead(d.status, {'Content-Type': d.type || 'image/gif'});
+  res.end(d.body);
+  return true;
 });
 let base;
 let browser;
 after(async () => {
   if (browser) await browser.close();
-  server.close();
+  if (server.listening()) await server.stop();
 });
 
 async function start() {
   if (!base) {
-    await new Promise((r) => server.listen(0, '127.0.0.1', r));
-    base = 'http://127.0.0.1:' + server.address().port + '/';
-    browser = await puppeteer.launch({
-      executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
-      // A machine busy with builds can take long to start a browser.
-      timeout: 120000,
-      headless: true,
-      // A Danish browser, whose page speaks the game's own language; the tests of the English
-      // page say what their browser prefers. Root (CI containers) cannot have Chromium's
-      // sandbox.
-      args: ['--accept-lang=da-DK,da',
-             ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-    });
+    await server.listen();
+    base = server.base();
+    // A Danish browser, whose page speaks the game's own language; the tests of the English
+    // page say what their browser prefers.
+    browser = await launch('da-DK,da');
   }
 }
 
@@ -106,110 +76,16 @@ async function open(query) {
   return {page, log};
 }
 
-// ---- Pictures: the simulator's PNGs (8-bit RGB or RGBA) and the canvas, both as RGBA.
-function readPng(file) {
-  const b = fs.readFileSync(file);
-  let at = 8, w = 0, h = 0, channels = 0;
-  const idat = [];
-  while (at < b.length) {
-    const len = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
-    const data = b.subarray(at + 8, at + 8 + len);
-    if (type === 'IHDR') {
-      w = data.readUInt32BE(0);
-      h = data.readUInt32BE(4);
-      assert.strictEqual(data[8], 8, file + ': 8-bit');
-      channels = {2: 3, 6: 4}[data[9]];
-      assert.ok(channels && data[12] === 0, file + ': RGB or RGBA, not interlaced');
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    at += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = w * channels, out = Buffer.alloc(w * h * 4);
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < h; ++y) {
-    const f = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0, up = prev[i];
-      const c = i >= channels ? prev[i - channels] : 0;
-      let p = 0;
-      if (f === 1) p = a;
-      else if (f === 2) p = up;
-      else if (f === 3) p = (a + up) >> 1;
-      else if (f === 4) {
-        const e = a + up - c, pa = Math.abs(e - a), pb = Math.abs(e - up), pc = Math.abs(e - c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
-      }
-      line[i] = (line[i] + p) & 0xff;
-    }
-    for (let x = 0; x < w; ++x) {
-      for (let k = 0; k < 3; ++k) out[(y * w + x) * 4 + k] = line[x * channels + k];
-      out[(y * w + x) * 4 + 3] = 255;
-    }
-    prev = line;
-  }
-  assert.deepStrictEqual([w, h], [W, H], file);
-  return out;
-}
-
 const CREAM = [0xd8, 0xe1, 0xca];
-const pixel = (rgba, x, y) => rgba.subarray((y * W + x) * 4, (y * W + x) * 4 + 3);
 const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
 
-async function canvasPixels(page) {
-  const b64 = await page.evaluate(() => {
-    const d = document.getElementById('yard').getContext('2d').getImageData(0, 0, 640, 480).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) {
-      s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    }
-    return btoa(s);
-  });
-  return Buffer.from(b64, 'base64');
-}
-
-// Pixels that differ outside the label boxes: how many, and the first few.
-function differences(got, want) {
-  const out = [];
-  let count = 0;
-  for (let y = 0; y < H; ++y) {
-    for (let x = 0; x < W; ++x) {
-      if (LABELS.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
-      const i = (y * W + x) * 4;
-      if (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]) continue;
-      ++count;
-      if (out.length < 5) {
-        out.push(`(${x}, ${y}): canvas ${got.subarray(i, i + 3).join(',')}` +
-                 ` plontrik-sim ${want.subarray(i, i + 3).join(',')}`);
-      }
-    }
-  }
-  return count ? `${count} pixels differ, first ${out.join('; ')}` : '';
-}
-
-// Runs a script through plontrik-sim in its own folder, where its pictures land.
-function simulate(script, appPath, language) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-web-'));
-  const args = ['--seed', String(SEED)];
-  if (appPath) args.push('--app-path', appPath);
-  if (language) args.push('--language', language);
-  execFileSync(sim, [...args, path.join(__dirname, script)], {cwd: dir, stdio: 'pipe'});
-  return dir;
-}
-
-const KEYS = {space: 'Space', enter: 'Enter', left: 'ArrowLeft', up: 'ArrowUp',
-              right: 'ArrowRight', down: 'ArrowDown', j: 'KeyJ', n: 'KeyN'};
+const simulate = (script, appPath, language) => simulateIn(sim, script, {appPath, language});
 
 // Plays a simulator script on the page: keys as real key events, `wait` and `random` on the
 // page's virtual clock, and at each `shot` the canvas against the simulator's picture.
 async function play(page, script, shots) {
   const seen = [];
-  for (const line of fs.readFileSync(path.join(__dirname, script), 'utf8').split('\n')) {
-    // `#web ...` lines are the page's alone; to the simulator they are comments.
-    const [cmd, arg] = line.trim().replace(/^#web\s+/, '').split(/\s+/);
-    if (!cmd || cmd.startsWith('#')) continue;
+  for (const [cmd, arg, line] of scriptSteps(script)) {
     if (cmd === 'tap' || cmd === 'down' || cmd === 'up') {
       const key = KEYS[arg.toLowerCase()];
       if (cmd !== 'up') await page.keyboard.down(key);
@@ -983,15 +859,8 @@ test('the player\'s choice of language on the page: the panel on show and the pa
   assert.deepStrictEqual(packs.sort(), ['design-da.bin', 'design-en.bin', 'design.bin'],
                          'each pack is fetched once');
   // Outside the panels, the game's dimmed under the pause's, the two are one picture.
-  let outside = 0;
-  for (let y = 0; y < H; ++y) {
-    for (let x = 0; x < W; ++x) {
-      if (x >= 90 && x < 566 && y >= 104 && y < 374) continue;
-      const i = (y * W + x) * 4;
-      if (pausedEn.readUInt32BE(i) !== pausedDa.readUInt32BE(i)) ++outside;
-    }
-  }
-  assert.strictEqual(outside, 0, 'the yard under the panels');
+  assert.strictEqual(differences(pausedEn, pausedDa, [{x: 90, y: 104, w: 476, h: 270}]), '',
+                     'the yard under the panels');
   await page.select('#language', 'da');
   await advance(0);
   assert.strictEqual(differences(await canvasPixels(page), pausedDa), '', 'back to Danish');

@@ -10,64 +10,36 @@
 // Fingers go through CDP's Input.dispatchTouchEvent, which takes several at once. With
 // PLONTRIK_SHOTS=DIR the page is photographed at four sizes into DIR.
 const assert = require('node:assert');
-const {execFileSync} = require('node:child_process');
-const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 const {test, after} = require('node:test');
-const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const {W, SEED, serve, launch, readPng, canvasPixels, differences, simulate: simulateIn,
+       scriptSteps} = require('./lib');
 
 const [site, sim] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!site || !sim) {
   console.error('usage: node tests/web/touch.js SITE SIM');
   process.exit(2);
 }
-const W = 640, H = 480;
-const SEED = 7;
-// What font rendering may change: the clock's and the earnings' boxes, and the final sum.
-const LABELS = [{x: 520, y: 392, w: 105, h: 33}, {x: 520, y: 432, w: 105, h: 33},
-                {x: 358, y: 182, w: 57, h: 25}];
 const PORTRAIT = {width: 390, height: 844, isMobile: true, hasTouch: true};
 const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true};
 // The game's touch controls (TouchControl), as the page's elements carry them.
 const C = {left: 0, right: 1, drop: 2, up: 3, down: 4, ok: 5, yes: 6, no: 7, picture: 8, pause: 9,
            menu: 10};
 
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.gif': 'image/gif', '.png': 'image/png'};
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1) || 'index.html';
-  const file = path.join(site, rel);
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': fs.statSync(file).size});
-  fs.createReadStream(file).pipe(res);
-});
+const server = serve(site);
 let base;
 let browser;
 after(async () => {
   if (browser) await browser.close();
-  server.close();
+  if (server.listening()) await server.stop();
 });
 
 async function start() {
   if (base) return;
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = 'http://127.0.0.1:' + server.address().port + '/';
-  browser = await puppeteer.launch({
-    executablePath: process.env.PLONTRIK_CHROMIUM || '/usr/bin/chromium',
-    timeout: 120000,
-    headless: true,
-    // A Danish browser, whose page speaks the game's own language.
-    args: ['--accept-lang=da-DK,da',
-           ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-  });
+  await server.listen();
+  base = server.base();
+  // A Danish browser, whose page speaks the game's own language.
+  browser = await launch('da-DK,da');
 }
 
 // A phone's page on the tests' virtual clock, with every cue it plays and every sound device
@@ -142,52 +114,6 @@ const advance = (page, ms) => page.evaluate((m) => plontrikTest.advance(m), ms);
 const held = (page, code) => page.evaluate((c) => plontrikTest.held(c), code);
 const latched = (page, code) => page.evaluate((c) => plontrikTest.latched(c), code);
 
-// ---- Pictures: the simulator's PNGs and the canvas, as RGBA.
-function readPng(file, size = [W, H]) {
-  const b = fs.readFileSync(file);
-  let at = 8, w = 0, h = 0, channels = 0;
-  const idat = [];
-  while (at < b.length) {
-    const len = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
-    const data = b.subarray(at + 8, at + 8 + len);
-    if (type === 'IHDR') {
-      w = data.readUInt32BE(0);
-      h = data.readUInt32BE(4);
-      channels = {2: 3, 6: 4}[data[9]];
-      assert.ok(data[8] === 8 && channels && data[12] === 0, file + ': 8-bit RGB(A), no interlace');
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    at += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = w * channels, out = Buffer.alloc(w * h * 4);
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < h; ++y) {
-    const f = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0, up = prev[i];
-      const c = i >= channels ? prev[i - channels] : 0;
-      let p = 0;
-      if (f === 1) p = a;
-      else if (f === 2) p = up;
-      else if (f === 3) p = (a + up) >> 1;
-      else if (f === 4) {
-        const e = a + up - c, pa = Math.abs(e - a), pb = Math.abs(e - up), pc = Math.abs(e - c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
-      }
-      line[i] = (line[i] + p) & 0xff;
-    }
-    for (let x = 0; x < w; ++x) {
-      for (let k = 0; k < 3; ++k) out[(y * w + x) * 4 + k] = line[x * channels + k];
-      out[(y * w + x) * 4 + 3] = 255;
-    }
-    prev = line;
-  }
-  assert.deepStrictEqual([w, h], size, file);
-  return out;
-}
 
 // What a touch screen shows where the simulator (a keyboard's game) shows a panel that names
 // keys: the page's touch drawing of it (assets/web), as rendered, in the panel's place.
@@ -207,37 +133,7 @@ function onTouch(shots, shot, language = '') {
   return want;
 }
 
-async function canvasPixels(page) {
-  const b64 = await page.evaluate(() => {
-    const d = document.getElementById('yard').getContext('2d').getImageData(0, 0, 640, 480).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) {
-      s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    }
-    return btoa(s);
-  });
-  return Buffer.from(b64, 'base64');
-}
-
-function differences(got, want) {
-  let count = 0, first = '';
-  for (let y = 0; y < H; ++y) {
-    for (let x = 0; x < W; ++x) {
-      if (LABELS.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
-      const i = (y * W + x) * 4;
-      if (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]) continue;
-      if (!count++) first = `(${x}, ${y}) canvas ${got.subarray(i, i + 3).join(',')}`;
-    }
-  }
-  return count ? `${count} pixels differ, first ${first}` : '';
-}
-
-function simulate(script) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plontrik-touch-'));
-  execFileSync(sim, ['--seed', String(SEED), path.join(__dirname, script)],
-               {cwd: dir, stdio: 'pipe'});
-  return dir;
-}
+const simulate = (script) => simulateIn(sim, script);
 
 // Where the picture and every control shown lie, and whether any control covers the picture
 // or is smaller than a thumb.
@@ -275,13 +171,11 @@ async function layoutFaults(page) {
 // Right fingers held on their zones. `turn` turns the phone before the named shot's line.
 const TAPS = {space: C.picture, down: C.down, enter: C.ok, n: C.no};
 const HOLDS = {space: C.drop, left: C.left, right: C.right};
-async function playByTouch(phone, lines, shots, turn) {
+async function playByTouch(phone, steps, shots, turn) {
   const {page} = phone;
   const seen = [];
   const holding = new Map();
-  for (const line of lines) {
-    const [cmd, arg] = line.trim().replace(/^#web\s+/, '').split(/\s+/);
-    if (!cmd || cmd.startsWith('#')) continue;
+  for (const [cmd, arg, line] of steps) {
     const key = arg && arg.toLowerCase();
     if (cmd === 'tap') {
       await tap(phone, TAPS[key]);
@@ -360,10 +254,11 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
   await advance(page, 10);
   assert.deepStrictEqual((await shownControls(page)).sort(), [C.up, C.down, C.ok, C.menu].sort());
   // The rest of the script, from the line after the title's Space.
-  const lines = fs.readFileSync(path.join(__dirname, 'shift.script'), 'utf8').split('\n');
-  const rest = lines.slice(lines.indexOf('tap Space') + 2);
-  assert.strictEqual(rest[0], 'shot 02-length.png');
-  const seen = await playByTouch(phone, rest.slice(0, rest.indexOf('tap N')), shots,
+  const steps = scriptSteps('shift.script');
+  const rest = steps.slice(steps.findIndex(([, , line]) => line === 'tap Space') + 2);
+  assert.strictEqual(rest[0][2], 'shot 02-length.png');
+  const tapN = rest.findIndex(([, , line]) => line === 'tap N');
+  const seen = await playByTouch(phone, rest.slice(0, tapN), shots,
                                  {before: '09-sorted.png', to: LANDSCAPE});
   assert.strictEqual(seen.length, 15);
   assert.ok(await page.evaluate(() => document.body.classList.contains('beside')), 'landscape');
@@ -375,7 +270,7 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
     return [r.x, r.y, r.width, r.height];
   });
   const before = await yardBox();
-  await playByTouch(phone, rest.slice(rest.indexOf('tap N')), shots);
+  await playByTouch(phone, rest.slice(tapN), shots);
   assert.deepStrictEqual(await yardBox(), before, 'the picture stays where it was');
   assert.ok(await page.evaluate(() => plontrikTest.ended()), '"Nej" ended the game');
   assert.deepStrictEqual(await shownControls(page), [], 'an ended game has no controls');
