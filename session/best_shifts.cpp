@@ -127,8 +127,8 @@ std::optional<std::vector<BestShift>> ParseBestShifts(std::string_view text, std
     BestShift s;
     // A shift of many misses ends below nothing.
     const bool below = fields.size() == 4 && fields[0].starts_with('-');
-    auto score = fields.size() == 4 ? Number<std::int64_t>(fields[0].substr(below ? 1 : 0))
-                                    : std::nullopt;
+    auto score =
+        fields.size() == 4 ? Number<std::int64_t>(fields[0].substr(below ? 1 : 0)) : std::nullopt;
     if (score && below) score = -*score;
     const auto minutes = fields.size() == 4 ? Number<int>(fields[1]) : std::nullopt;
     if (!score || !minutes || *minutes < 1 || *minutes > 5 || !IsDate(fields[2]) ||

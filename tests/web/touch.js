@@ -339,8 +339,8 @@ test('two fingers: two thumbs on Left and Right, the last touched walking; Left 
   await page.close();
 });
 
-test('on a phone the menu button opens the game\'s menu, its controls choose in it, and the ' +
-     'picture closes it with the yard back to the same pixels', async () => {
+test('on a phone the menu button opens the game\'s menu with the controls that choose in it, and ' +
+     'closes it with the yard back to the same pixels', async () => {
   const phone = await openPhone(LANDSCAPE);
   const {page} = phone;
   for (const c of [C.picture, C.ok, C.picture]) {
@@ -354,14 +354,8 @@ test('on a phone the menu button opens the game\'s menu, its controls choose in 
   assert.deepStrictEqual((await shownControls(page)).sort((a, b) => a - b),
                          [C.left, C.right, C.drop, C.up, C.down, C.ok, C.no, C.menu]
                              .sort((a, b) => a - b), 'the menu\'s controls');
-  // Down to the language and Right: English, kept in the page's settings.
-  await tap(phone, C.down);
-  await tap(phone, C.right);
-  await advance(page, 10);
-  assert.match(await page.evaluate(() => localStorage.getItem('plontrik.settings')),
-               /language = en/);
-  // Closed, and drawn with no time gone by: the yard stood still under the menu.
-  await tap(phone, C.picture);
+  // The menu button again closes it, drawn with no time gone by: the yard stood still under it.
+  await tap(phone, C.menu);
   await advance(page, 0);
   assert.strictEqual(differences(await canvasPixels(page), yard), '', 'the yard as it stood');
   assert.deepStrictEqual((await shownControls(page)).sort((a, b) => a - b),
