@@ -13,8 +13,10 @@
 #include "app/window_program/window_program.h"
 #include "game/frm_game.h"
 #include "game/game_window.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/run_time_files.h"
+#include "session/best_shifts.h"
 #include "session/language_option.h"
 #include "session/log_file.h"
 #include "session/screen_options.h"
@@ -86,6 +88,23 @@ inline int PlayWindowCommand(const WindowCommand& command) {
     // What the menu changes is kept the same way, its one line at once.
     host.menu().ShowWindowRows(true);
     host.menu().UseSettings(settings, save);
+    // The best shifts are kept by a player who has a settings file or turned them on; a
+    // session that starts so is recorded in memory, for each shift's recording.
+    std::optional<BestShifts> best;
+    std::optional<BestShiftKeeper> keeper;
+    if (file && !session.Replays()) {
+      const std::filesystem::path settings_file = *file;
+      const auto in_use = [&settings, settings_file] {
+        return BestShiftsKept(settings, FileProblem(settings_file) != "no such file");
+      };
+      best.emplace(BestShifts::BesideSettings(settings_file), WarnOnStderr);
+      keeper.emplace(*best, in_use, [&session] { return session.RecordingSoFar(); });
+      host.menu().UseBestShifts(*keeper);
+      if (in_use()) {
+        best->Load();
+        session.KeepBest(*keeper);
+      }
+    }
     if (!session.Active()) return PlayInWindow(host);
     // A recording's ticks are the session's own: a stall stands time still instead of
     // dropping the ticks it held up.

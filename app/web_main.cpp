@@ -109,13 +109,16 @@ EMSCRIPTEN_KEEPALIVE void plontrik_set_scale(int scale) {
   HandSettingsToPage();
 }
 // The page's touch controls: a finger down (0), up (1) or cancelled (2) on control `control`
-// (TouchControl's numbers), the pause button, and whether the page has found a touch screen:
-// from then on the panels that name keys are its touch drawings, the one on show at once.
+// (TouchControl's numbers), the pause and menu buttons, and whether the page has found a touch
+// screen: from then on the panels that name keys are its touch drawings, the one on show at once.
 EMSCRIPTEN_KEEPALIVE void plontrik_touch(int finger, int control, int change) {
   if (host) host->Touch({finger, control, change});
 }
 EMSCRIPTEN_KEEPALIVE void plontrik_touch_pause() {
   if (host) host->TouchPause();
+}
+EMSCRIPTEN_KEEPALIVE void plontrik_touch_menu() {
+  if (host) host->TouchMenu();
 }
 EMSCRIPTEN_KEEPALIVE void plontrik_touch_screen(int on) {
   if (touch_screen == (on != 0)) return;

@@ -36,7 +36,7 @@ include(CMakeDependentOption)
 cmake_dependent_option(PLONTRIK_WEB_TEST_HOOKS
   "Build the page with the tests' virtual clock and its calls" ON "PLONTRIK_TESTS" OFF)
 set(exported _main _malloc _free _plontrik_set_pause_on_focus_loss _plontrik_set_scale
-  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_screen
+  _plontrik_restart _plontrik_touch _plontrik_touch_pause _plontrik_touch_menu _plontrik_touch_screen
   _plontrik_set_language _plontrik_sounds_in)
 if(PLONTRIK_WEB_TEST_HOOKS)
   target_compile_definitions(plontrik PRIVATE PLONTRIK_WEB_TEST_HOOKS)

@@ -19,6 +19,29 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+// One sample of `bytes` little-endian bytes scaled to percent, in place.
+void ScaleSample(std::uint8_t* p, int bytes, bool is_float, int percent) {
+  if (is_float) {
+    float x;
+    std::memcpy(&x, p, sizeof x);
+    x = x * static_cast<float>(percent) / 100.0f;
+    std::memcpy(p, &x, sizeof x);
+    return;
+  }
+  if (bytes == 1) {
+    // Eight-bit samples are unsigned around 128.
+    const int centred = (p[0] - 128) * percent / 100;
+    p[0] = static_cast<std::uint8_t>(centred + 128);
+    return;
+  }
+  std::int64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  const int bits = bytes * 8;
+  if (v & (std::int64_t{1} << (bits - 1))) v -= std::int64_t{1} << bits;  // sign
+  v = v * percent / 100;
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
 
 std::string WavProblem(std::span<const std::uint8_t> bytes) {
@@ -65,6 +88,35 @@ std::string WavProblem(std::span<const std::uint8_t> bytes) {
     // Chunks of odd length are padded to an even one.
     at = body + len + (len & 1u);
   }
+}
+
+std::vector<std::uint8_t> WavAtVolume(std::span<const std::uint8_t> bytes, int percent) {
+  std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+  percent = std::clamp(percent, 0, 100);
+  if (percent == 100 || !WavProblem(bytes).empty()) return out;
+  std::uint8_t* b = out.data();
+  const std::size_t size = out.size();
+  int sample_bytes = 0;
+  bool is_float = false;
+  for (std::size_t at = 12; at + 8 <= size;) {
+    const std::uint32_t len = Le32(b + at + 4);
+    const std::size_t body = at + 8;
+    if (std::memcmp(b + at, "fmt ", 4) == 0) {
+      std::uint16_t encoding = Le16(b + body);
+      // The extensible form names its encoding in the first two bytes of its sub-format.
+      if (encoding == 0xFFFE && len >= 26) encoding = Le16(b + body + 24);
+      sample_bytes = Le16(b + body + 14) / 8;
+      is_float = encoding == 3 && sample_bytes == 4;
+    } else if (std::memcmp(b + at, "data", 4) == 0) {
+      for (std::size_t i = 0; i + static_cast<std::size_t>(sample_bytes) <= len;
+           i += static_cast<std::size_t>(sample_bytes)) {
+        ScaleSample(b + body + i, sample_bytes, is_float, percent);
+      }
+      break;
+    }
+    at = body + len + (len & 1u);
+  }
+  return out;
 }
 
 std::string WavFileProblem(const std::filesystem::path& file) {

@@ -7,6 +7,50 @@ namespace plontrik {
 
 namespace {
 
+// The key a controller's button is in the menu.
+std::int16_t MenuKeyOf(PadButton button) {
+  switch (button) {
+    case PadButton::kSouth:
+    case PadButton::kStart:
+      return vk::Enter;
+    case PadButton::kEast:
+      return kVkEscape;
+    case PadButton::kLeft:
+      return vk::Left;
+    case PadButton::kRight:
+      return vk::Right;
+    case PadButton::kUp:
+      return vk::Up;
+    case PadButton::kDown:
+      return vk::Down;
+  }
+  return 0;
+}
+
+// The key a touch control is in the menu: the directions, OK and the drop as Enter, No and
+// the picture as Esc.
+std::optional<std::int16_t> MenuKeyOf(TouchControl control) {
+  switch (control) {
+    case TouchControl::kLeft:
+      return vk::Left;
+    case TouchControl::kRight:
+      return vk::Right;
+    case TouchControl::kUp:
+      return vk::Up;
+    case TouchControl::kDown:
+      return vk::Down;
+    case TouchControl::kOk:
+    case TouchControl::kDrop:
+      return vk::Enter;
+    case TouchControl::kNo:
+    case TouchControl::kPicture:
+      return kVkEscape;
+    case TouchControl::kYes:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // The program's keys, as game key codes: F11, Enter (the keypad's too), the plus and minus
 // signs (the row's and the keypad's), and 0.
 constexpr std::int16_t kVkF11 = 122;
@@ -180,6 +224,10 @@ void InputRouter::Button(InputSource source, std::uint32_t place, PadButton butt
       if (held_.count(at) > 0) Press(at, std::nullopt, true, CauseOf(source));
       return;
     case KeyChange::kDown:
+      if (MenuOpen() && held_.count(at) == 0) {
+        MenuKey(MenuKeyOf(button), false);
+        return;
+      }
       // What the button means on the screen shown now; it comes up as what it went down as.
       Press(at, client_ ? client_->ButtonKey(button) : std::nullopt, false, CauseOf(source));
       return;
@@ -200,6 +248,11 @@ void InputRouter::Touch(InputSource source, std::uint32_t place, TouchControl co
       return;  // a finger resting on a control repeats nothing
     case KeyChange::kDown:
       break;
+  }
+  if (MenuOpen()) {
+    // The menu's controls choose in it as their keys would; the picture goes back as Esc.
+    if (const auto key = MenuKeyOf(control)) MenuKey(*key, false);
+    return;
   }
   if (Paused()) {
     // The pause panel tells a touch player to tap the picture; other fingers belong to the
@@ -226,8 +279,16 @@ void InputRouter::Touch(InputSource source, std::uint32_t place, TouchControl co
 
 unsigned InputRouter::TouchControls() const {
   if (!client_) return 0;
-  if (Paused()) return 1u << static_cast<int>(TouchControl::kPicture);
-  unsigned shown = client_->PausesOnFocusLoss() ? 1u << kTouchPauseBit : 0;
+  if (MenuOpen()) {
+    unsigned shown = 1u << kTouchMenuBit;
+    for (int i = 0; i < kTouchControls; ++i) {
+      if (MenuKeyOf(static_cast<TouchControl>(i))) shown |= 1u << i;
+    }
+    return shown;
+  }
+  if (Paused()) return 1u << static_cast<int>(TouchControl::kPicture) | 1u << kTouchMenuBit;
+  unsigned shown = 1u << kTouchMenuBit;
+  if (client_->PausesOnFocusLoss()) shown |= 1u << kTouchPauseBit;
   for (int i = 0; i < kTouchControls; ++i) {
     if (client_->TouchKey(static_cast<TouchControl>(i))) shown |= 1u << i;
   }
@@ -235,6 +296,8 @@ unsigned InputRouter::TouchControls() const {
 }
 
 void InputRouter::Back(InputSource source) { TogglePause(CauseOf(source)); }
+
+void InputRouter::MenuButton(InputSource) { MenuKey(kVkEscape, false); }
 
 void InputRouter::SourceGone(InputSource source) {
   std::vector<Place> places;

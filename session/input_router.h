@@ -104,9 +104,15 @@ class InputRouter {
   // The touch controls to show now: bit i for TouchControl i, and kTouchPauseBit for the pause
   // button (a shift running). Paused, only the picture, which resumes.
   static constexpr int kTouchPauseBit = kTouchControls;
+  // The menu button, on every screen; with the menu open the controls that choose in it.
+  static constexpr int kTouchMenuBit = kTouchControls + 1;
   unsigned TouchControls() const;
   // A controller's Back button went down: pause or resume.
   void Back(InputSource source);
+  // A controller's menu button (the north one) went down: the menu opens, or goes back as Esc
+  // does. While the menu is open a controller's buttons choose in it as their keys would: the
+  // directions, the south button and Start as Enter, the east one as Esc.
+  void MenuButton(InputSource source);
   // A device went away: what it held is let go for the player.
   void SourceGone(InputSource source);
   // The window lost the focus: every key is let go for the player, and a shift pauses when

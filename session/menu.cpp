@@ -5,7 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "game/frm_game.h"
 #include "platform/key_codes.h"
+#include "session/best_shifts.h"
 #include "session/key_names.h"
 
 namespace plontrik {
@@ -66,6 +68,14 @@ std::string LanguageNote(Language l) {
             "The game's panels change language at the next start");
 }
 
+std::string BestOffNote(Language l) {
+  return Tr(l, "Slå \"Gem bedste vagter\" til i menuen",
+            "Turn on \"Keep best shifts\" in the menu");
+}
+std::string NoBestNote(Language l) {
+  return Tr(l, "Ingen vagter endnu: spil en!", "No shifts yet: play one!");
+}
+
 std::vector<std::int16_t> OwnCodes(const Settings& settings, const char* key) {
   std::vector<std::int16_t> codes;
   if (const auto value = settings.Get(key)) KeyCodesFromNames(*value, codes);
@@ -102,7 +112,18 @@ int Menu::Volume() const {
   return settings_->Int("volume").value_or(100);
 }
 
+std::uint32_t Menu::Revision() const {
+  return revision_ + (best_ != nullptr ? best_->Revision() : 0);
+}
+
 std::vector<Menu::Row> Menu::Rows() const {
+  if (page_ == Page::kBest) {
+    std::vector<Row> rows;
+    if (best_ != nullptr && best_->InUse())
+      rows.assign(best_->shifts().list().size(), Row::kBestShift);
+    rows.push_back(Row::kBack);
+    return rows;
+  }
   if (page_ == Page::kKeys) {
     std::vector<Row> rows(kActionCount, Row::kActionKeys);
     rows.push_back(Row::kOwnKeysOnly);
@@ -114,6 +135,7 @@ std::vector<Menu::Row> Menu::Rows() const {
   rows.insert(rows.end(), {Row::kLanguage, Row::kSound, Row::kVolume, Row::kFocusPause});
   if (window_rows_) rows.insert(rows.end(), {Row::kFullscreen, Row::kLarger, Row::kSmaller});
   rows.push_back(Row::kKeys);
+  if (best_ != nullptr) rows.insert(rows.end(), {Row::kBestShifts, Row::kKeepBest});
   if (window_rows_) rows.push_back(Row::kQuit);
   return rows;
 }
@@ -130,19 +152,44 @@ bool Menu::Set(const char* key, const std::string& value) {
   return true;
 }
 
+void Menu::Move(int step) {
+  const int count = static_cast<int>(Rows().size());
+  chosen_ = (chosen_ + count + step) % count;
+}
+
+void Menu::BackToMain(Row from) {
+  page_ = Page::kMain;
+  const std::vector<Row> rows = Rows();
+  chosen_ = static_cast<int>(std::find(rows.begin(), rows.end(), from) - rows.begin());
+}
+
 MenuAsk Menu::Press(std::int16_t code, std::int16_t stands_for) {
   ++revision_;
   if (page_ == Page::kKeys) return PressOnKeys(code, stands_for);
   note_.clear();
-  const int count = static_cast<int>(Rows().size());
+  if (page_ == Page::kBest) {
+    switch (stands_for) {
+      case kVkEscape:
+      case vk::Enter:
+      case vk::Space:
+        BackToMain(Row::kBestShifts);
+        return MenuAsk::kNothing;
+      case vk::Up:
+      case vk::Down:
+        Move(stands_for == vk::Up ? -1 : +1);
+        return MenuAsk::kNothing;
+      default:
+        return MenuAsk::kNothing;
+    }
+  }
   switch (stands_for) {
     case kVkEscape:
       return MenuAsk::kClose;
     case vk::Up:
-      chosen_ = (chosen_ + count - 1) % count;
+      Move(-1);
       return MenuAsk::kNothing;
     case vk::Down:
-      chosen_ = (chosen_ + 1) % count;
+      Move(+1);
       return MenuAsk::kNothing;
     case vk::Left:
       return Change(ChosenRow(), -1);
@@ -187,6 +234,10 @@ MenuAsk Menu::Change(Row row, int step) {
     case Row::kLarger:
     case Row::kSmaller:
       return step > 0 ? MenuAsk::kLarger : MenuAsk::kSmaller;
+    case Row::kKeepBest:
+      return Set("best_shifts", best_ != nullptr && best_->InUse() ? "no" : "yes")
+                 ? MenuAsk::kSettingsUsed
+                 : MenuAsk::kNothing;
     default:
       return MenuAsk::kNothing;
   }
@@ -199,6 +250,7 @@ MenuAsk Menu::Take(Row row) {
     case Row::kLanguage:
     case Row::kSound:
     case Row::kFocusPause:
+    case Row::kKeepBest:
       return Change(row, +1);
     case Row::kVolume:
       // Enter goes up a step, and from the top back to silence, so one key reaches every step.
@@ -216,6 +268,14 @@ MenuAsk Menu::Take(Row row) {
       page_ = Page::kKeys;
       chosen_ = 0;
       return MenuAsk::kNothing;
+    case Row::kBestShifts: {
+      page_ = Page::kBest;
+      // The newest entry chosen when there is one, so that it shows where it came in.
+      const auto fresh =
+          best_ != nullptr && best_->InUse() ? best_->shifts().fresh() : std::nullopt;
+      chosen_ = fresh ? static_cast<int>(*fresh) : static_cast<int>(Rows().size()) - 1;
+      return MenuAsk::kNothing;
+    }
     case Row::kQuit:
       return MenuAsk::kQuit;
     case Row::kWatchFromStart:
@@ -225,6 +285,7 @@ MenuAsk Menu::Take(Row row) {
     case Row::kActionKeys:
     case Row::kOwnKeysOnly:
     case Row::kBack:
+    case Row::kBestShift:
       break;
   }
   return MenuAsk::kNothing;
@@ -267,20 +328,15 @@ MenuAsk Menu::PressOnKeys(std::int16_t code, std::int16_t stands_for) {
     return MenuAsk::kSettingsUsed;
   }
   note_.clear();
-  const int count = static_cast<int>(Rows().size());
   switch (stands_for) {
-    case kVkEscape: {
-      // Back on the first page, at the row that led here.
-      page_ = Page::kMain;
-      const std::vector<Row> rows = Rows();
-      chosen_ = static_cast<int>(std::find(rows.begin(), rows.end(), Row::kKeys) - rows.begin());
+    case kVkEscape:
+      BackToMain(Row::kKeys);
       return MenuAsk::kNothing;
-    }
     case vk::Up:
-      chosen_ = (chosen_ + count - 1) % count;
+      Move(-1);
       return MenuAsk::kNothing;
     case vk::Down:
-      chosen_ = (chosen_ + 1) % count;
+      Move(+1);
       return MenuAsk::kNothing;
     case vk::Enter:
     case vk::Space:
@@ -354,20 +410,44 @@ std::string Menu::RowText(Row row, int action) const {
       return Tr(l, "Kun spillets egne taster", "Only the game's own keys");
     case Row::kBack:
       return Tr(l, "Tilbage", "Back");
+    case Row::kBestShifts:
+      return Tr(l, "Bedste vagter ...", "Best shifts ...");
+    case Row::kKeepBest:
+      return Tr(l, "Gem bedste vagter: ", "Keep best shifts: ") +
+             (best_ != nullptr && best_->InUse() ? Tr(l, "til", "on") : Tr(l, "fra", "off"));
+    case Row::kBestShift:
+      return BestRow(action);
   }
   return {};
+}
+
+std::string Menu::BestRow(int index) const {
+  const BestShift& s = best_->shifts().list()[static_cast<std::size_t>(index)];
+  const Language l = language();
+  std::string row = std::to_string(index + 1) + ". " +
+                    ScoreText(static_cast<std::int32_t>(s.score)) + " kr, " +
+                    std::to_string(s.minutes) + " min, " + s.date;
+  if (best_->shifts().fresh() == static_cast<std::size_t>(index)) row += Tr(l, "  NY!", "  NEW!");
+  return row;
 }
 
 MenuPicture Menu::Picture() const {
   const Language l = language();
   MenuPicture picture;
-  picture.title = page_ == Page::kKeys ? Tr(l, "TASTER", "KEYS") : "MENU";
+  picture.title = page_ == Page::kKeys   ? Tr(l, "TASTER", "KEYS")
+                  : page_ == Page::kBest ? Tr(l, "BEDSTE VAGTER", "BEST SHIFTS")
+                                         : "MENU";
   const std::vector<Row> rows = Rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     picture.rows.push_back(RowText(rows[i], static_cast<int>(i)));
   }
   picture.chosen = chosen_;
   picture.note = note_;
+  if (picture.note.empty() && page_ == Page::kBest) {
+    picture.note = best_ == nullptr || !best_->InUse() ? BestOffNote(l)
+                   : best_->shifts().list().empty()    ? NoBestNote(l)
+                                                       : Tr(l, "Esc: tilbage", "Esc: back");
+  }
   if (picture.note.empty()) {
     picture.note =
         page_ == Page::kKeys
@@ -420,6 +500,15 @@ Menu::Texts Menu::EveryText(Language language) {
   texts.notes.push_back(GamesOwnNote(language, longest));
   texts.notes.push_back(NoNameNote(language));
   texts.notes.push_back(LanguageNote(language));
+  texts.notes.push_back(BestOffNote(language));
+  texts.notes.push_back(NoBestNote(language));
+  // The best shifts' rows at their widest: ten-thousands of kroner, the tenth place, new.
+  for (const bool on : {true, false}) {
+    texts.rows.push_back(Tr(language, "Gem bedste vagter: ", "Keep best shifts: ") +
+                         (on ? Tr(language, "til", "on") : Tr(language, "fra", "off")));
+  }
+  texts.rows.push_back(Tr(language, "Bedste vagter ...", "Best shifts ..."));
+  texts.rows.push_back("10. 99999 kr, 5 min, 2026-12-15" + Tr(language, "  NY!", "  NEW!"));
   return texts;
 }
 

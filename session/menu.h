@@ -12,6 +12,8 @@
 
 namespace plontrik {
 
+class BestShiftKeeper;
+
 // Escape opens and closes the menu on every screen; like P it never reaches a key slot.
 constexpr std::int16_t kVkEscape = 27;
 
@@ -39,7 +41,7 @@ struct MenuPicture {
 
 class Menu {
  public:
-  enum class Page : std::uint8_t { kMain, kKeys };
+  enum class Page : std::uint8_t { kMain, kKeys, kBest };
   // The rows a page can have; the window's rows and Quit only in a host with a window.
   enum class Row : std::uint8_t {
     kContinue,
@@ -51,6 +53,8 @@ class Menu {
     kLarger,
     kSmaller,
     kKeys,
+    kBestShifts,
+    kKeepBest,
     kQuit,
     kWatchFromStart,
     kStopWatching,
@@ -58,6 +62,8 @@ class Menu {
     kActionKeys,
     kOwnKeysOnly,
     kBack,
+    // The best shifts' page: one row per shift kept, then back.
+    kBestShift,
   };
   // The player's own keys for an action at most: more would not fit its row.
   static constexpr int kMaxOwnKeys = 3;
@@ -71,6 +77,8 @@ class Menu {
   // menu changes settings of its own that nothing keeps.
   void UseSettings(Settings& settings, std::function<void()> changed);
   const Settings& settings() const { return *settings_; }
+  // The best shifts this program keeps: their page and whether they are kept are shown.
+  void UseBestShifts(const BestShiftKeeper& keeper) { best_ = &keeper; }
   // A host with a window: its size, fullscreen and Quit are shown.
   void ShowWindowRows(bool on) { window_rows_ = on; }
   // A recording is being watched: its two rows follow "Continue".
@@ -95,7 +103,7 @@ class Menu {
   int Volume() const;
   MenuPicture Picture() const;
   // Changes whenever the picture may have: hosts draw again when it does.
-  std::uint32_t Revision() const { return revision_; }
+  std::uint32_t Revision() const;
 
   // Every text a row or a note can show in `language`, with the longest key names where they
   // name keys, for the check that each fits the panel.
@@ -112,6 +120,11 @@ class Menu {
   MenuAsk Change(Row row, int step);
   MenuAsk Take(Row row);
   MenuAsk PressOnKeys(std::int16_t code, std::int16_t stands_for);
+  // Up and Down: the chosen row one up or down, round from the last to the first.
+  void Move(int step);
+  // Back on the first page, at the row that led away from it.
+  void BackToMain(Row from);
+  std::string BestRow(int index) const;
   // Sets a key through the settings, keeps it and says so; false when refused.
   bool Set(const char* key, const std::string& value);
   std::string KeysRow(int action) const;
@@ -120,6 +133,7 @@ class Menu {
   Settings own_;
   Settings* settings_ = &own_;
   std::function<void()> changed_;
+  const BestShiftKeeper* best_ = nullptr;
   bool window_rows_ = false;
   bool watching_rows_ = false;
   Language game_language_ = Language::kDanish;

@@ -178,23 +178,27 @@ void DrawMenuOverlay(std::vector<Pixel>& frame, TextRasterizer& text, const Menu
   const int title_top = kMenuY + kBorder + 10;
   DrawTitle(frame, *title, (kWindowWidth - title->width) / 2, title_top);
   int y = title_top + title->height + 12;
+  const TextBitmapRef note = text.Render(menu.note, kMenuNoteSize);
+  const int note_top = kMenuY + kMenuH - kBorder - 10 - note->height;
+  // The rows close up a little when there are more of them than the panel holds at their
+  // usual height (the window's menu with the best shifts' rows).
+  const int rows = std::max(1, static_cast<int>(menu.rows.size()));
+  const int row_h = std::min(kMenuRowH, (note_top - 6 - y) / rows);
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
     const bool chosen = static_cast<int>(i) == menu.chosen;
     if (chosen) {
-      for (int by = y; by < y + kMenuRowH - 3; ++by) {
+      for (int by = y; by < y + row_h - 3; ++by) {
         for (int bx = kMenuX + kBorder + 6; bx < kMenuX + kMenuW - kBorder - 6; ++bx) {
           frame[static_cast<std::size_t>(by) * kWindowWidth + bx] = kChosenBand;
         }
       }
     }
     const TextBitmapRef row = text.Render(menu.rows[i], kMenuRowSize);
-    Text(frame, *row, (kWindowWidth - row->width) / 2, y + (kMenuRowH - 3 - row->height) / 2,
+    Text(frame, *row, (kWindowWidth - row->width) / 2, y + (row_h - 3 - row->height) / 2,
          chosen ? kTitleRed : kPromptBlue);
-    y += kMenuRowH;
+    y += row_h;
   }
-  const TextBitmapRef note = text.Render(menu.note, kMenuNoteSize);
-  Text(frame, *note, (kWindowWidth - note->width) / 2,
-       kMenuY + kMenuH - kBorder - 10 - note->height, kTitleEdge);
+  Text(frame, *note, (kWindowWidth - note->width) / 2, note_top, kTitleEdge);
 }
 
 void DrawPaused(std::vector<Pixel>& frame, TextRasterizer& text, const InputRouter& router,

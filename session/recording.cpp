@@ -57,14 +57,16 @@ std::string FloatText(float x) {
 
 Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
                    RandomSource& random, WindowClient& game, CheckLines checks,
-                   std::function<void(const std::string&)> on_error, Language language)
+                   std::function<void(const std::string&)> on_error, Language language,
+                   bool in_memory)
     : file_(fd),
       scheduler_(scheduler),
       random_(random),
       game_(game),
       checks_(std::move(checks)),
       on_error_(std::move(on_error)),
-      written_(scheduler.Now()) {
+      written_(scheduler.Now()),
+      in_memory_(in_memory) {
   Write("# " + first_line);
   // The panels' pictures and the answer key of the session: plontrik-sim shows what was seen.
   if (language != Language::kDanish) Write("language " + std::string(LanguageCode(language)));
@@ -75,15 +77,28 @@ Recorder::Recorder(int fd, const std::string& first_line, Scheduler& scheduler,
 Recorder::~Recorder() { random_.Observe(nullptr); }
 
 void Recorder::Finish() {
-  if (!file_.IsOpen()) return;
+  if (Finished()) return;
   Checks(true);
   random_.Observe(nullptr);
   scheduler_.Detach(every_second_);
   file_.Close();
+  in_memory_ = false;
+}
+
+std::string Recorder::Snapshot() const {
+  if (!in_memory_) return {};
+  std::string text = memory_;
+  for (std::int64_t at = written_; at < scheduler_.Now();) {
+    const std::int64_t step = std::min(scheduler_.Now() - at, kMaxLineMs);
+    at += step;
+    text += "wait " + std::to_string(step) + "\n";
+  }
+  for (const auto& [path, value] : checks_(true)) text += "expect " + path + " " + value + "\n";
+  return text;
 }
 
 void Recorder::Key(const char* what, std::int16_t code, const std::function<void()>& forward) {
-  if (!file_.IsOpen()) {
+  if (Finished()) {
     forward();
     return;
   }
@@ -105,13 +120,13 @@ void Recorder::Drawn(float x) {
 }
 
 void Recorder::Checks(bool whole) {
-  if (!file_.IsOpen()) return;
+  if (Finished()) return;
   WaitUntil(scheduler_.Now());
   for (const auto& [path, value] : checks_(whole)) Write("expect " + path + " " + value);
 }
 
 void Recorder::WaitUntil(std::int64_t t) {
-  while (written_ < t && file_.IsOpen()) {
+  while (written_ < t && !Finished()) {
     const std::int64_t step = std::min(t - written_, kMaxLineMs);
     written_ += step;
     Write("wait " + std::to_string(step));
@@ -119,12 +134,16 @@ void Recorder::WaitUntil(std::int64_t t) {
 }
 
 void Recorder::Write(const std::string& line) {
+  if (Finished()) return;
+  if (in_memory_) memory_ += line + "\n";
   if (!file_.IsOpen()) return;
   // One write per line, straight to the file: a program killed a moment later keeps it.
   if (const int error = file_.WriteAll(line + "\n")) {
     file_.Close();
-    random_.Observe(nullptr);
-    scheduler_.Detach(every_second_);
+    if (!in_memory_) {
+      random_.Observe(nullptr);
+      scheduler_.Detach(every_second_);
+    }
     if (on_error_) on_error_(std::strerror(error));
   }
 }

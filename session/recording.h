@@ -49,21 +49,24 @@ class Recorder : public WindowClient {
  public:
   // Path and value (as JSON) of each check line; `whole` asks for the end's whole set.
   using CheckLines = std::function<std::vector<std::pair<std::string, std::string>>(bool whole)>;
-  // Writes into `fd` (and closes it); the first line is `first_line` as a comment, and a
-  // `language en` line follows it for English panels (Danish, the default, needs none). Attach
-  // it after the game's timers are attached: its checks then come after the game's ticks of the
-  // same millisecond, where a script's `wait` ends. `on_error` hears once of a failed write;
-  // the recording stops there, the game goes on.
+  // Writes into `fd` (and closes it), or only into memory with `in_memory` and fd -1; the first
+  // line is `first_line` as a comment, and a `language en` line follows it for English panels
+  // (Danish, the default, needs none). Attach it after the game's timers are attached: its checks
+  // then come after the game's ticks of the same millisecond, where a script's `wait` ends.
+  // `on_error` hears once of a failed write; the recording stops there, the game goes on.
   Recorder(int fd, const std::string& first_line, Scheduler& scheduler, RandomSource& random,
            WindowClient& game, CheckLines checks, std::function<void(const std::string&)> on_error,
-           Language language = Language::kDanish);
+           Language language = Language::kDanish, bool in_memory = false);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
   // The session ends here: the whole state's checks, and nothing is written after them.
   void Finish();
-  bool Finished() const { return !file_.IsOpen(); }
+  bool Finished() const { return !file_.IsOpen() && !in_memory_; }
+  // The recording so far as a script that plays it again, ending with the whole state's checks
+  // now; empty unless it is kept in memory (`in_memory`, beside the file or without one: fd -1).
+  std::string Snapshot() const;
 
   void KeyDown(std::int16_t code) override {
     Key("down", code, [&] { game_.KeyDown(code); });
@@ -75,8 +78,13 @@ class Recorder : public WindowClient {
     Key("release", code, [&] { game_.KeyRelease(code); });
   }
   void Layers(WindowLayers& into) const override { game_.Layers(into); }
-  // Its checks tick every second while it records: the host must not sleep through them.
-  bool WaitsForKey() const override { return Finished() && game_.WaitsForKey(); }
+  // Its checks tick every second while it writes a file: the host must not sleep through them,
+  // so that a program killed meanwhile leaves them written. Kept in memory only, nothing is lost
+  // by a host that sleeps until a key: it runs the ticks that fell due meanwhile, the checks
+  // among them, in order, before the key.
+  bool WaitsForKey() const override {
+    return (Finished() || !file_.IsOpen()) && game_.WaitsForKey();
+  }
   bool PausesOnFocusLoss() const override { return game_.PausesOnFocusLoss(); }
   std::optional<std::int16_t> ButtonKey(PadButton button) const override {
     return game_.ButtonKey(button);
@@ -102,6 +110,9 @@ class Recorder : public WindowClient {
   Timer every_second_{1000, true};
   // The virtual time the written waits have reached.
   std::int64_t written_ = 0;
+  // Every line is kept here as well, while `in_memory_`.
+  std::string memory_;
+  bool in_memory_ = false;
   // A key handler is running: a value drawn now is drawn at the key's moment, not in a tick.
   bool in_key_ = false;
 };

@@ -112,6 +112,40 @@ void RemoveLeftTemporaries(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::optional<FailedStep> ReplaceFile(const std::filesystem::path& file, std::string_view text,
+                                      const SaveFault& fault) {
+  const std::filesystem::path temp = TemporaryName(file);
+  File out;
+  const auto fail = [&](SaveStep step, int error) {
+    out.Close();
+    if (step > SaveStep::kOpen) RemoveFile(temp);
+    return FailedStep{step, error};
+  };
+  const auto faulty = [&](SaveStep step) { return fault ? fault(step) : 0; };
+
+  std::error_code ec;
+  if (const int e = faulty(SaveStep::kFolder)) return fail(SaveStep::kFolder, e);
+  if (std::filesystem::create_directories(file.parent_path(), ec); ec) {
+    return fail(SaveStep::kFolder, ec.value());
+  }
+  RemoveLeftTemporaries(file);
+  if (const int e = faulty(SaveStep::kOpen)) return fail(SaveStep::kOpen, e);
+  out = CreateTemporaryFile(temp);
+  if (!out.IsOpen()) return fail(SaveStep::kOpen, errno);
+  // The player's own permissions on the old file are kept.
+  CopyPermissions(file, out.fd());
+  if (const int e = faulty(SaveStep::kWrite)) return fail(SaveStep::kWrite, e);
+  if (const int e = out.WriteAll(text)) return fail(SaveStep::kWrite, e);
+  if (const int e = faulty(SaveStep::kSync)) return fail(SaveStep::kSync, e);
+  if (const int e = SyncFile(out.fd())) return fail(SaveStep::kSync, e);
+  if (const int e = out.Close()) return fail(SaveStep::kSync, e);
+  if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
+  if (const int e = PutInPlace(temp, file)) return fail(SaveStep::kRename, e);
+  return std::nullopt;
+}
+
+std::string SaveStepWords(SaveStep step) { return StepWords(step); }
+
 SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& given,
                             const SettingsWarning& warn, const SaveFault& fault) {
   if (!settings.Changed()) return SaveResult::kUnchanged;
@@ -147,33 +181,12 @@ SaveResult SaveSettingsFile(Settings& settings, const std::filesystem::path& giv
                   file.string(), warn);
   if (!settings.Changed()) return SaveResult::kUnchanged;
   const std::string text = settings.Format();
-  const std::filesystem::path temp = TemporaryName(file);
-  File out;
-  const auto fail = [&](SaveStep step, int error) {
-    out.Close();
-    if (step > SaveStep::kOpen) RemoveFile(temp);
-    if (warn) warn(where + ": " + StepWords(step) + " (" + std::strerror(error) + ")");
+  if (const auto failed = ReplaceFile(file, text, fault)) {
+    if (warn) {
+      warn(where + ": " + StepWords(failed->step) + " (" + std::strerror(failed->error) + ")");
+    }
     return SaveResult::kFailed;
-  };
-  const auto faulty = [&](SaveStep step) { return fault ? fault(step) : 0; };
-
-  if (const int e = faulty(SaveStep::kFolder)) return fail(SaveStep::kFolder, e);
-  if (std::filesystem::create_directories(file.parent_path(), ec); ec) {
-    return fail(SaveStep::kFolder, ec.value());
   }
-  RemoveLeftTemporaries(file);
-  if (const int e = faulty(SaveStep::kOpen)) return fail(SaveStep::kOpen, e);
-  out = CreateTemporaryFile(temp);
-  if (!out.IsOpen()) return fail(SaveStep::kOpen, errno);
-  // The player's own permissions on the old file are kept.
-  CopyPermissions(file, out.fd());
-  if (const int e = faulty(SaveStep::kWrite)) return fail(SaveStep::kWrite, e);
-  if (const int e = out.WriteAll(text)) return fail(SaveStep::kWrite, e);
-  if (const int e = faulty(SaveStep::kSync)) return fail(SaveStep::kSync, e);
-  if (const int e = SyncFile(out.fd())) return fail(SaveStep::kSync, e);
-  if (const int e = out.Close()) return fail(SaveStep::kSync, e);
-  if (const int e = faulty(SaveStep::kRename)) return fail(SaveStep::kRename, e);
-  if (const int e = PutInPlace(temp, file)) return fail(SaveStep::kRename, e);
   settings.Stored(text);
   return SaveResult::kWritten;
 }

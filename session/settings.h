@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "session/settings_text.h"
 
@@ -48,6 +50,18 @@ enum class SaveResult {
   kFailed,     // a step failed (said, with the reason); the old file is as it was
 };
 using SaveFault = std::function<int(SaveStep)>;
+
+// Puts `text` in the place of `file` as the settings file is saved: through a temporary file
+// beside it, named for the program, synced and renamed over the old one, so that at any moment
+// the file is the old one or the new one. The step that failed and its errno, or nothing.
+struct FailedStep {
+  SaveStep step;
+  int error;
+};
+std::optional<FailedStep> ReplaceFile(const std::filesystem::path& file, std::string_view text,
+                                      const SaveFault& fault = {});
+// What a failed step could not do, in a few words ("cannot write the temporary file").
+std::string SaveStepWords(SaveStep step);
 
 // Stores the settings in `file` when they changed since they were read, through a temporary
 // file in the same folder that is synced and renamed over the old one: at any moment the file

@@ -91,6 +91,10 @@ constexpr SettingKey kKeys[] = {
      YesNo},
     {"sound", "Play the game's sounds: yes or no.", YesNo},
     {"volume", "The sounds' volume in percent, 0 to 100 (not set: 100).", Volume},
+    {"best_shifts",
+     "Keep the ten best shifts, each with its recording, in best_shifts.txt beside this file: "
+     "yes or no (not set: yes while this file is there).",
+     YesNo},
     // The player's own keys and controllers (hosts/sdl/gamepads.cpp). The original keys
     // always work as well.
     {"left", "Keys of your own that walk left, named as SDL names them, e.g. A, Keypad 4.",

@@ -203,6 +203,35 @@ TEST_F(BrowserInput, ControllersAsThePageReadsThemAtEachFrame) {
   EXPECT_EQ(Take(), (Log{"paused", "resumed"}));
 }
 
+// The menu without a keyboard: the north button opens it, the controller's buttons choose in it
+// and reach no game, and the east button closes it.
+TEST_F(BrowserInput, AControllersMenuButtonOpensTheMenuItsButtonsChooseAndCloseIt) {
+  BrowserPads seen;
+  seen.fill(-1);
+  const auto look = [&](BrowserPads now) { RouteBrowserPads(router, seen, now); };
+  constexpr int kSouth = 1 << 0, kEast = 1 << 1, kDownPad = 1 << 6, kMenu = 1 << 8;
+  look({kMenu, -1, -1, -1});
+  look({0, -1, -1, -1});
+  EXPECT_TRUE(router.MenuOpen());
+  EXPECT_EQ(Take(), (Log{"paused"}));
+  // Down chooses the language, south changes it: the menu's, nothing for the game.
+  look({kDownPad, -1, -1, -1});
+  look({0, -1, -1, -1});
+  EXPECT_EQ(router.menu().ChosenRow(), Menu::Row::kLanguage);
+  look({kSouth, -1, -1, -1});
+  look({0, -1, -1, -1});
+  EXPECT_EQ(router.menu().settings().Get("language"), "en");
+  EXPECT_EQ(Take(), Log{});
+  look({kEast, -1, -1, -1});
+  look({0, -1, -1, -1});
+  EXPECT_FALSE(router.MenuOpen());
+  EXPECT_EQ(Take(), (Log{"resumed"}));
+  // Closed, the south button is the game's again.
+  look({kSouth, -1, -1, -1});
+  look({0, -1, -1, -1});
+  EXPECT_EQ(Take(), (Log{"down 32", "up 32"}));
+}
+
 constexpr int kDown = 0, kUp = 1, kCancel = 2;
 
 TEST_F(BrowserInput, TouchControlsArePressedAndReleasedAsTheirKeysWithSeveralFingers) {
@@ -258,8 +287,10 @@ TEST(BrowserTouch, EachScreenShowsItsControlsAndAShiftIsPlayedByThemAlone) {
     RouteBrowserTouch(router, {finger, static_cast<int>(control), kUp});
     sc.Run("wait 10");
   };
+  // The menu button shows on every screen.
   const auto bits = [](std::initializer_list<TouchControl> controls, bool pause) {
-    unsigned b = pause ? 1u << InputRouter::kTouchPauseBit : 0;
+    unsigned b = 1u << InputRouter::kTouchMenuBit;
+    if (pause) b |= 1u << InputRouter::kTouchPauseBit;
     for (const TouchControl c : controls) b |= 1u << static_cast<int>(c);
     return b;
   };
@@ -290,6 +321,23 @@ TEST(BrowserTouch, EachScreenShowsItsControlsAndAShiftIsPlayedByThemAlone) {
   EXPECT_EQ(router.TouchControls(), bits({C::kPicture}, false)) << "paused";
   tap(C::kPicture);
   EXPECT_FALSE(router.Paused());
+  // The menu button opens the menu: its controls choose in it and reach no game, and the
+  // picture goes back to the yard as it stood.
+  const double before_menu = sc.game().workerX;
+  router.MenuButton(InputSource::Touch(0));
+  ASSERT_TRUE(router.MenuOpen());
+  EXPECT_EQ(
+      router.TouchControls(),
+      bits({C::kLeft, C::kRight, C::kUp, C::kDown, C::kDrop, C::kOk, C::kNo, C::kPicture}, false))
+      << "the menu";
+  tap(C::kDown);
+  EXPECT_EQ(router.menu().ChosenRow(), Menu::Row::kLanguage);
+  tap(C::kRight);
+  EXPECT_EQ(router.menu().settings().Get("language"), "en");
+  EXPECT_EQ(sc.game().workerX, before_menu);
+  EXPECT_FALSE(sc.game().keyPressed[vk::Right]);
+  tap(C::kPicture);
+  EXPECT_FALSE(router.MenuOpen());
   // One finger walks while another taps the drop.
   RouteBrowserTouch(router, {100, static_cast<int>(C::kRight), kDown});
   sc.Run("wait 100");

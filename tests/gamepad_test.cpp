@@ -314,9 +314,17 @@ TEST_F(Pads, TheStickCountsPastItsDeadZoneAndLetsGoOnlyWellInsideIt) {
   }
 }
 
-TEST_F(Pads, BackPausesAndNoOtherUnknownButtonDoesAnything) {
+TEST_F(Pads, BackPausesYOpensTheMenuAndNoOtherUnknownButtonDoesAnything) {
   VirtualPad& pad = Plug();
-  for (auto b : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_GUIDE,
+  // Y opens the menu and, pressed again, closes it.
+  for (const bool open : {true, false}) {
+    pad.Button(SDL_CONTROLLER_BUTTON_Y, true);
+    Step();
+    pad.Button(SDL_CONTROLLER_BUTTON_Y, false);
+    Step();
+    EXPECT_EQ(sc_.host().router().MenuOpen(), open);
+  }
+  for (auto b : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE,
                  SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_BACK}) {
     pad.Button(b, true);
     Step();

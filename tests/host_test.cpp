@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,59 @@ TEST(Wav, RefusesWhatCannotBePlayed) {
       EXPECT_EQ(got.rfind(c.problem, 0), 0u) << c.what << ": " << got;
     }
   }
+}
+
+// The Windows window scales a cue's samples before PlaySound: every kind of sample the game
+// plays, its sign and (for eight bits) its middle kept, and nothing but the samples changed.
+TEST(Wav, AtVolumeScalesEverySampleAndNothingElse) {
+  const auto wav = [](std::uint16_t encoding, std::uint16_t bits,
+                      std::vector<std::uint8_t> samples) {
+    std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                                   'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
+    const auto le = [&b](std::uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    le(encoding, 2);
+    le(1, 2);
+    le(8000, 4);
+    le(8000u * bits / 8, 4);
+    le(bits / 8, 2);
+    le(bits, 2);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    le(static_cast<std::uint32_t>(samples.size()), 4);
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+  };
+  const auto f32 = [](float a, float b) {
+    std::vector<std::uint8_t> v(8);
+    std::memcpy(v.data(), &a, 4);
+    std::memcpy(v.data() + 4, &b, 4);
+    return v;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> in, half;  // the samples, and at 50 %
+  } cases[] = {
+      {"8 bits, around 128", {255, 128, 0}, {191, 128, 64}},
+      {"16 bits, signed", {0x00, 0x40, 0x00, 0xC0}, {0x00, 0x20, 0x00, 0xE0}},
+      {"24 bits, signed",
+       {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0},
+       {0x00, 0x00, 0x20, 0x00, 0x00, 0xE0}},
+      {"32-bit floats", f32(0.5f, -1.0f), f32(0.25f, -0.5f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool is_float = std::string_view(c.what).find("float") != std::string_view::npos;
+    const std::uint16_t bits =
+        is_float ? 32 : static_cast<std::uint16_t>(8 * (c.in.size() == 3 ? 1 : c.in.size() / 2));
+    const std::vector<std::uint8_t> full = wav(is_float ? 3 : 1, bits, c.in);
+    ASSERT_EQ(WavProblem(full), "");
+    EXPECT_EQ(WavAtVolume(full, 50), wav(is_float ? 3 : 1, bits, c.half));
+    EXPECT_EQ(WavAtVolume(full, 100), full);
+  }
+  // What is not a sound the game plays is not touched.
+  const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  EXPECT_EQ(WavAtVolume(gif, 50), gif);
 }
 
 TEST(LateLibraries, TheSoundAndTextLibrariesAreNotLoadedAtExecButWhenAsked) {

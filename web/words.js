@@ -43,6 +43,7 @@ const PLONTRIK_WORDS = {
     no: 'Nej',
     drop: 'Smid',
     pause: 'Pause',
+    gameMenu: 'Spillets menu',
     tapPicture: 'Tryk på billedet',
   },
   en: {
@@ -79,6 +80,7 @@ const PLONTRIK_WORDS = {
     no: 'No',
     drop: 'Drop',
     pause: 'Pause',
+    gameMenu: "The game's menu",
     tapPicture: 'Tap the picture',
   },
 };

@@ -13,6 +13,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/os_files.h"
 #include "platform/printable.h"
+#include "session/best_shifts.h"
 #include "session/game_state.h"
 #include "session/language_option.h"
 #include "session/viewer.h"
@@ -64,7 +65,8 @@ constexpr const char* kHelp =
     "\n"
     "A game controller plays too: the D-pad or the left stick walks and chooses the length,\n"
     "A (the lower button) is the key each screen waits for and lets go in the yard, Start\n"
-    "takes each panel, B is N on the closing panel, and Back pauses.\n"
+    "takes each panel, B is N on the closing panel, Back pauses, and Y (the upper button)\n"
+    "opens the menu.\n"
     "\n";
 
 // Now in UTC, as a recording's first line gives it.
@@ -209,12 +211,13 @@ void WindowSession::Play(Host& host, frmGame& game, GameWindow& window,
       ::close(std::exchange(record_file_.fd, -1));
     }
   }
-  if (record_file_.fd >= 0) {
+  if (record_file_.fd >= 0 || best_ != nullptr) {
     recorder = std::make_unique<Recorder>(
         std::exchange(record_file_.fd, -1),
         std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + Today(), host.scheduler(),
         host.random(), window, [state](bool whole) { return CheckLines(state(), whole); },
-        [this](const std::string& why) { RecordingLost(why); }, host.language());
+        [this](const std::string& why) { RecordingLost(why); }, host.language(), best_ != nullptr);
+    recorder_ = recorder.get();
     client = recorder.get();
   }
   if (recording_ && !recorder) {
@@ -248,8 +251,17 @@ void WindowSession::Play(Host& host, frmGame& game, GameWindow& window,
     replayer->Start();
     client = replayer.get();
   }
+  std::optional<BestShiftWatch> watch;
+  if (best_ != nullptr) client = &watch.emplace(*client, game, *best_);
   run(*client);
+  // A window closed on the closing panel before it was drawn still keeps its shift.
+  if (best_ != nullptr) best_->Look(game);
+  recorder_ = nullptr;
   if (recorder) recorder->Finish();
+}
+
+std::string WindowSession::RecordingSoFar() const {
+  return recorder_ != nullptr ? recorder_->Snapshot() : std::string();
 }
 
 }  // namespace plontrik

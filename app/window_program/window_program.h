@@ -20,6 +20,7 @@ namespace plontrik {
 
 class frmGame;
 class GameWindow;
+class BestShiftKeeper;
 
 // What the window program's command line asks for.
 struct WindowCommand {
@@ -70,7 +71,14 @@ class WindowSession {
     return recording_ ? RecordingLanguage(*recording_) : std::nullopt;
   }
   // Whether there is anything to record or replay.
-  bool Active() const { return record_ || replay_; }
+  bool Active() const { return record_ || replay_ || best_ != nullptr; }
+  // Shifts are kept in a best list: the session is recorded in memory as well, each shift's
+  // recording so far given to the list at its closing panel. Not in a replay, whose shifts
+  // are the recording's.
+  void KeepBest(BestShiftKeeper& keeper) { best_ = &keeper; }
+  bool Replays() const { return replay_.has_value(); }
+  // The recording kept in memory so far, as a script that plays it again.
+  std::string RecordingSoFar() const;
   // Runs the window through `run` (the host's Run) with the recorder and the replayer between
   // it and the game.
   void Play(Host& host, frmGame& game, GameWindow& window,
@@ -84,6 +92,8 @@ class WindowSession {
   std::optional<std::string> replay_;
   RecordingFile record_file_;
   std::optional<Recording> recording_;
+  BestShiftKeeper* best_ = nullptr;
+  Recorder* recorder_ = nullptr;
 };
 
 }  // namespace plontrik

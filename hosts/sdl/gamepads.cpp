@@ -88,6 +88,10 @@ void Controls::Button(SDL_JoystickID pad, int button, bool down) {
     if (down) router_.Back(InputSource::Pad(pad));
     return;
   }
+  if (button == SDL_CONTROLLER_BUTTON_Y) {
+    if (down) router_.MenuButton(InputSource::Pad(pad));
+    return;
+  }
   const std::optional<PadButton> meaning = ButtonOf(button);
   if (!meaning) return;
   const auto place = static_cast<std::uint32_t>(button);

@@ -7,6 +7,7 @@ namespace plontrik {
 namespace {
 
 constexpr int kBackBit = 7;
+constexpr int kMenuBit = 8;
 constexpr int kPadButtons = 7;
 
 // The code a key's label gives where browsers differ: Firefox calls the plus and minus signs
@@ -66,6 +67,7 @@ void RouteBrowserPads(InputRouter& router, BrowserPads& seen, const BrowserPads&
                     (now[at] & (1 << i)) ? KeyChange::kDown : KeyChange::kUp);
     }
     if (changed & now[at] & (1 << kBackBit)) router.Back(source);
+    if (changed & now[at] & (1 << kMenuBit)) router.MenuButton(source);
   }
 }
 

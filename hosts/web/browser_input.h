@@ -25,7 +25,8 @@ bool KeptFromBrowser(const BrowserKey& key);
 
 // The controllers with the browser's standard mapping, as the page reads them at a frame: for
 // each of the first kBrowserPads, bit i is the game's PadButton i (south, east, start, left,
-// right, up, down), bit 7 the Back button; -1 where no such controller is connected.
+// right, up, down), bit 7 the Back button, bit 8 the menu's (north); -1 where no such
+// controller is connected.
 constexpr int kBrowserPads = 4;
 using BrowserPads = std::array<int, kBrowserPads>;
 

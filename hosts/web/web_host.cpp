@@ -19,7 +19,9 @@
 EM_JS(void, plontrik_put_rects, (const void* rgba, const void* rects, int count), {
   Module.plontrikPut(HEAPU8, rgba, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
 });
-EM_JS(void, plontrik_play, (const char* path), { Module.plontrikPlay(UTF8ToString(path)); });
+EM_JS(void, plontrik_play, (const char* path, int volume), {
+  Module.plontrikPlay(UTF8ToString(path), volume);
+});
 EM_JS(void, plontrik_start_audio, (), { Module.plontrikStartAudio(); });
 EM_JS(int, plontrik_sounds_handed, (), { return Module.plontrikSoundsIn ? 1 : 0; });
 EM_JS(void, plontrik_page_key, (int what), { Module.plontrikPageKey(what); });
@@ -32,7 +34,7 @@ EM_JS(int, plontrik_pads_connected, (), {
 });
 // The game controllers with the browser's standard mapping, as browser_input.h has them: for
 // each of the first four, bit i is the game's PadButton i (south, east, start, left, right, up,
-// down), bit 7 the Back button, -1 for none. The left stick counts as a direction past half
+// down), bit 7 the Back button, bit 8 the menu's (the north one), -1 for none. The left stick counts as a direction past half
 // its travel.
 EM_JS(void, plontrik_pad_states, (int* out, int count), {
   const pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -46,7 +48,7 @@ EM_JS(void, plontrik_pad_states, (int* out, int count), {
     const x = p.axes[0] || 0;
     const y = p.axes[1] || 0;
     const on = [b(0), b(1), b(9), b(14) || x < -0.5, b(15) || x > 0.5, b(12) || y < -0.5,
-                b(13) || y > 0.5, b(8)];
+                b(13) || y > 0.5, b(8), b(3)];
     let bits = 0;
     on.forEach((v, k) => { if (v) bits |= 1 << k; });
     HEAP32[(out >> 2) + i] = bits;
@@ -136,11 +138,10 @@ void WebHost::Randomize() {
 }
 
 void WebHost::PlayCue(std::string_view game_path) {
-  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
-  if (router_.menu().Volume() == 0) return;
-  // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it.
+  // One voice: a new cue cuts off the one still playing, and one that cannot play just stops it;
+  // the page plays it at the menu's volume, and at 0 starts nothing.
   const auto file = sounds_in_ ? CueFile(game_path) : std::nullopt;
-  plontrik_play(file ? file->lexically_normal().c_str() : "");
+  plontrik_play(file ? file->lexically_normal().c_str() : "", router_.menu().Volume());
 }
 
 void WebHost::SoundsIn() {
@@ -311,6 +312,13 @@ void WebHost::TouchPause() {
   if (Ended() || !client_) return;
   Wake();
   if (router_.Paused() || client_->PausesOnFocusLoss()) router_.TogglePause(PauseCause::kTouch);
+  ShowTouchControls();
+}
+
+void WebHost::TouchMenu() {
+  if (Ended() || !client_) return;
+  Wake();
+  router_.MenuButton(InputSource::Touch(0));
   ShowTouchControls();
 }
 

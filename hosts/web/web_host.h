@@ -76,6 +76,8 @@ class WebHost : public Host, public InputHost {
   // A finger on one of the page's touch controls, or the page's pause button.
   void Touch(const BrowserTouch& touch);
   void TouchPause();
+  // The menu button: the menu opens, or goes back as Esc does.
+  void TouchMenu();
   // The page has a touch screen: a pause by losing the focus then tells the player to tap the
   // picture, not to press P, and the panels that name keys are the page's touch drawings of
   // them. Set before the game is made, or the game takes its panel pictures again after it.

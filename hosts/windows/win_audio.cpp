@@ -7,6 +7,7 @@
 #include "hosts/windows/win32.h"
 #include "platform/host.h"
 #include "platform/printable.h"
+#include "platform/wav.h"
 
 namespace plontrik {
 
@@ -41,8 +42,20 @@ const std::vector<std::uint8_t>* WinAudio::Bytes(std::string_view game_path) {
   return it->second.empty() ? nullptr : &it->second;
 }
 
-void WinAudio::Play(std::string_view game_path) {
+void WinAudio::Play(std::string_view game_path, int volume) {
+  if (volume <= 0) return;
   const std::vector<std::uint8_t>* bytes = Bytes(game_path);
+  if (bytes && volume < 100) {
+    if (volume != scaled_volume_) {
+      scaled_.clear();
+      scaled_volume_ = volume;
+    }
+    auto it = scaled_.find(std::string(game_path));
+    if (it == scaled_.end()) {
+      it = scaled_.emplace(std::string(game_path), WavAtVolume(*bytes, volume)).first;
+    }
+    bytes = &it->second;
+  }
   // A new cue cuts off the one still playing (PlaySound plays one at a time), and a missing
   // one just stops it.
   if (bytes) {
@@ -52,7 +65,9 @@ void WinAudio::Play(std::string_view game_path) {
     PlaySoundW(nullptr, nullptr, 0);
   }
   if (cue_log_.is_open() && bytes) {
-    cue_log_ << host_.scheduler().Now() << ' ' << game_path << std::endl;
+    cue_log_ << host_.scheduler().Now() << ' ' << game_path;
+    if (volume < 100) cue_log_ << " volume " << volume;
+    cue_log_ << std::endl;
   }
 }
 

@@ -349,9 +349,7 @@ void WinHost::Preload(std::span<const std::string_view> cues,
 }
 
 void WinHost::PlayCue(std::string_view game_path) {
-  // The menu's sound off or its volume at 0: no cue starts. (The steps between play whole.)
-  if (router_.menu().Volume() == 0) return;
-  audio_.Play(game_path);
+  audio_.Play(game_path, router_.menu().Volume());
 }
 
 void WinHost::Randomize() {

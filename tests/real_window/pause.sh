@@ -96,6 +96,26 @@ sleep 0.3
 shot title
 paused_look title && fail "losing the focus on the title panel paused the game"
 
+# Esc opens the menu over the title (its panel where the pause panel stands) and Esc closes it:
+# the picture is the title's again, to the pixel.
+# How far two pictures differ: 0 when they are the same to the pixel.
+differ() {
+  "$im/convert" "$shots/$1.png" "$shots/$2.png" -compose difference -composite \
+    -format '%[fx:maxima.r+maxima.g+maxima.b]' info:
+}
+press Escape
+sleep 0.3
+shot menu_open
+[[ $(differ title menu_open) != 0 ]] || fail "Esc showed no menu over the title (menu_open.png)"
+# The menu's panel: the cream inside the pause panel's colours, where the title has none.
+[[ $(pixel menu_open 70 330) == D8E1CA ]] || fail "menu_open.png shows no menu panel"
+press Escape
+sleep 0.3
+shot menu_closed
+[[ $(differ title menu_closed) == 0 ]] ||
+  fail "after the menu the title differs (title.png, menu_closed.png)"
+note "Esc opened the menu over the title and closed it, the title back to the pixel"
+
 # Into a two-minute shift.
 press space
 press Return

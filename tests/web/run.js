@@ -166,6 +166,50 @@ test('a new game after N by a tap on the yard', async () => {
   await page.close();
 });
 
+test('Esc opens the menu and closes it, the picture back to the same pixels; its volume is the ' +
+     'gain a cue plays through', async () => {
+  const {page, log} = await open('?virtual=' + SEED);
+  // Every cue's gain on its way out, as the page connects it.
+  await page.evaluate(() => {
+    window.gains = [];
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function(to, ...rest) {
+      if (this instanceof AudioBufferSourceNode) {
+        gains.push(to instanceof GainNode ? to.gain.value : 1);
+      }
+      return connect.call(this, to, ...rest);
+    };
+  });
+  const step = async (key) => {
+    await page.keyboard.press(key);
+    await page.evaluate(() => plontrikTest.advance(50));
+  };
+  await page.evaluate(() => plontrikTest.advance(100));
+  const title = await canvasPixels(page);
+  await step('Escape');
+  const menu = await canvasPixels(page);
+  assert.ok(differences(menu, title) !== '', 'Esc showed no menu');
+  assert.deepStrictEqual([...pixel(menu, 70, 330)], CREAM, 'the menu\'s panel');
+  // Down to the volume, Left twice: 50 %.
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowLeft', 'ArrowLeft']) {
+    await step(key);
+  }
+  await step('Escape');
+  assert.strictEqual(differences(await canvasPixels(page), title), '', 'the title again');
+  assert.match(await storedSettings(page), /volume = 50/);
+  // Into a one-minute shift: its cues (the misses' anger, the closing one) at half the gain,
+  // once the page has decoded them.
+  for (const key of ['Space', 'ArrowDown', 'Enter', 'Space']) await step(key);
+  for (let i = 0; i < 130 && !(await page.evaluate(() => gains.length > 0)); ++i) {
+    await page.evaluate(() => plontrikTest.advance(500));
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(await page.evaluate(() => gains.every((g) => g === 0.5)),
+            'gains: ' + JSON.stringify(await page.evaluate(() => gains)));
+  assert.deepStrictEqual(log.filter((m) => m.type === 'error'), []);
+  await page.close();
+});
+
 test('a GIF missing and one broken on the server: the built-in pictures, one warning each',
      async () => {
        // The simulator gets the same damage in a folder of its own.

@@ -23,7 +23,8 @@ if (!site || !sim) {
 const PORTRAIT = {width: 390, height: 844, isMobile: true, hasTouch: true};
 const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true};
 // The game's touch controls (TouchControl), as the page's elements carry them.
-const C = {left: 0, right: 1, drop: 2, up: 3, down: 4, ok: 5, yes: 6, no: 7, picture: 8, pause: 9};
+const C = {left: 0, right: 1, drop: 2, up: 3, down: 4, ok: 5, yes: 6, no: 7, picture: 8, pause: 9,
+           menu: 10};
 
 const server = serve(site);
 let base;
@@ -209,8 +210,9 @@ async function playByTouch(phone, steps, shots, turn) {
       await advance(page, Number(arg));
       assert.strictEqual(await page.evaluate(() => plontrikTest.now()), t, `${cmd}: time stood`);
       assert.notStrictEqual(differences(await canvasPixels(page), before), '', `${cmd}: paused`);
-      // Paused, the yard's controls are gone, the pause button too: only the picture answers.
-      assert.deepStrictEqual(await shownControls(page), [], `${cmd}: the controls`);
+      // Paused, the yard's controls are gone, the pause button too: only the picture answers,
+      // and the menu button stays.
+      assert.deepStrictEqual(await shownControls(page), [C.menu], `${cmd}: the controls`);
       await tap(phone, C.picture);
       await advance(page, 0);
       assert.strictEqual(differences(await canvasPixels(page), before), '', `${cmd}: resumed`);
@@ -238,8 +240,8 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
   // The title says to tap the picture: the page's drawing of it in the game's.
   assert.strictEqual(differences(await canvasPixels(page), onTouch(shots, '01-title.png')), '',
                      'the touch title');
-  // The title panel has no buttons: the picture is its key.
-  assert.deepStrictEqual(await shownControls(page), []);
+  // The title panel has no buttons but the menu's: the picture is its key.
+  assert.deepStrictEqual(await shownControls(page), [C.menu]);
   assert.ok(await page.evaluate(() => !document.querySelector('.hint').hidden), 'the hint');
   // No sound device before a touch has ended: not at its start either.
   assert.strictEqual(await page.evaluate(() => audioContexts), 0);
@@ -250,7 +252,7 @@ test('a shift by touch alone, portrait turned to landscape mid-shift: the canvas
   // That first touch acted as well: the title's Space, let go and latched.
   assert.ok(await latched(page, 32), 'the first touch is the title\'s Space');
   await advance(page, 10);
-  assert.deepStrictEqual((await shownControls(page)).sort(), [C.up, C.down, C.ok].sort());
+  assert.deepStrictEqual((await shownControls(page)).sort(), [C.up, C.down, C.ok, C.menu].sort());
   // The rest of the script, from the line after the title's Space.
   const steps = scriptSteps('shift.script');
   const rest = steps.slice(steps.findIndex(([, , line]) => line === 'tap Space') + 2);
@@ -292,7 +294,8 @@ test('two fingers: two thumbs on Left and Right, the last touched walking; Left 
     await advance(page, 10);
   }
   assert.deepStrictEqual((await shownControls(page)).sort(),
-                         [C.left, C.right, C.drop, C.pause].sort(), 'the yard\'s controls');
+                         [C.left, C.right, C.drop, C.pause, C.menu].sort(),
+                         'the yard\'s controls');
   // Two thumbs: Right held, then Left; the one touched last walks, and Right stays let go
   // (no press) until touched again.
   await fingerDown(phone, C.right);
@@ -333,6 +336,30 @@ test('two fingers: two thumbs on Left and Right, the last touched walking; Left 
   });
   assert.ok(!(await held(page, 39)), 'let go when hidden');
   assert.ok(!(await latched(page, 39)), 'no press when hidden');
+  await page.close();
+});
+
+test('on a phone the menu button opens the game\'s menu with the controls that choose in it, and ' +
+     'closes it with the yard back to the same pixels', async () => {
+  const phone = await openPhone(LANDSCAPE);
+  const {page} = phone;
+  for (const c of [C.picture, C.ok, C.picture]) {
+    await tap(phone, c);
+    await advance(page, 10);
+  }
+  const yard = await canvasPixels(page);
+  await tap(phone, C.menu);
+  await advance(page, 10);
+  assert.notStrictEqual(differences(await canvasPixels(page), yard), '', 'the menu shows');
+  assert.deepStrictEqual((await shownControls(page)).sort((a, b) => a - b),
+                         [C.left, C.right, C.drop, C.up, C.down, C.ok, C.no, C.menu]
+                             .sort((a, b) => a - b), 'the menu\'s controls');
+  // The menu button again closes it, drawn with no time gone by: the yard stood still under it.
+  await tap(phone, C.menu);
+  await advance(page, 0);
+  assert.strictEqual(differences(await canvasPixels(page), yard), '', 'the yard as it stood');
+  assert.deepStrictEqual((await shownControls(page)).sort((a, b) => a - b),
+                         [C.left, C.right, C.drop, C.pause, C.menu].sort((a, b) => a - b));
   await page.close();
 });
 
@@ -399,7 +426,8 @@ test('in English the closing panel\'s answers are "Yes" and "No", and "Yes" is a
   await tap(phone, C.yes);
   await advance(page, 10);
   assert.ok(!(await page.evaluate(() => plontrikTest.ended())));
-  assert.deepStrictEqual(await shownControls(page), [], 'the title again: the picture is its key');
+  assert.deepStrictEqual(await shownControls(page), [C.menu],
+                         'the title again: the picture is its key');
   await context.close();
 });
 

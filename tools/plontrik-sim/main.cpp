@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    R"(usage: plontrik-sim [--seed N] [--app-path DIR] [--language da|en] [SCRIPT]
+    R"(usage: plontrik-sim [--seed N] [--app-path DIR] [--language da|en] [--best FILE] [SCRIPT]
        plontrik-sim --watch RECORDING --shot FILE [--at MS] [--speed S] [--paused] [--bar]
                     [--app-path DIR]
 
@@ -36,6 +36,10 @@ options (each at most once):
                   holds them, else ../share/plontrik beside it)
   --language L    the panels' language, da (default) or en; a language line in the script
                   wins over it
+  --best FILE     keep the best shifts in FILE, as the game keeps the player's: each shift
+                  among the ten best is entered at its closing panel, its recording (a
+                  script that plays the run again) in best_shifts/ beside FILE; without it
+                  no best list is kept
   --help          print this help and exit
   --watch FILE    the recording FILE as the viewer shows it (plontrik --replay): --at the
                   moment MS of it (default 0), at --speed 1/4, 1/2, 1, 2, 4 or 8, --paused,
@@ -88,6 +92,7 @@ int main(int argc, char** argv_given) {
   std::string script = "-";
   bool have_script = false;
   bool have_seed = false;
+  std::optional<std::filesystem::path> best;
   std::optional<plontrik::Language> language;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = args[i];
@@ -104,6 +109,12 @@ int main(int argc, char** argv_given) {
             arg, i + 1 < argc ? args[i + 1].c_str() : nullptr, language, error)) {
       if (used < 0) return Usage(error);
       i += used - 1;
+      continue;
+    }
+    if (arg == "--best") {
+      if (i + 1 >= argc || args[i + 1].empty()) return Usage("--best needs a file name");
+      if (best) return Usage("--best given twice");
+      best = plontrik::Utf8Path(args[++i]);
       continue;
     }
     if (arg == "--seed" || arg == "--app-path") {
@@ -148,6 +159,7 @@ int main(int argc, char** argv_given) {
     const std::filesystem::path script_file =
         from_stdin ? plontrik::StandardInputName() : plontrik::Utf8Path(script);
     if (!script_file.empty()) sim.SetScriptFile(script_file);
+    if (best) sim.KeepBest(*best);
     plontrik::ScriptReader reader(std::move(file));
     return sim.Run(reader, name);
   } catch (const std::exception& e) {

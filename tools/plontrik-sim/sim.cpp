@@ -13,6 +13,7 @@
 #include "platform/os_files.h"
 #include "platform/printable.h"
 #include "session/pause.h"
+#include "session/replay.h"
 
 namespace plontrik {
 
@@ -41,12 +42,33 @@ Sim::Sim(std::uint64_t seed, std::filesystem::path app_path, std::ostream& out, 
 
 void Sim::MakeGame() {
   host_.SetClient(nullptr);
+  recorder_.reset();
   window_.reset();
   game_.reset();  // its timers leave the scheduler with it
   game_ = std::make_unique<frmGame>(host_);
   game_->Form_Load();
   window_ = std::make_unique<GameWindow>(*game_);
   host_.SetClient(window_.get());
+  if (best_) {
+    // After the game's timers, as in the window: its checks come after the game's ticks.
+    recorder_ = std::make_unique<Recorder>(
+        -1, std::string("plontrik-sim ") + PLONTRIK_VERSION + " recorded " + TodayUtc(),
+        host_.scheduler(), host_.random(), *window_,
+        [this](bool whole) {
+          return CheckLines(GameState(*game_, host_.Now(), host_.Ended(), {}), whole);
+        },
+        nullptr, host_.language(), true);
+  }
+}
+
+void Sim::KeepBest(const std::filesystem::path& file) {
+  best_ = std::make_unique<BestShifts>(
+      file, [this](const std::string& line) { err_ << "plontrik-sim: " << line << std::endl; });
+  best_->Load();
+  keeper_ = std::make_unique<BestShiftKeeper>(
+      *best_, [] { return true; }, [this] { return recorder_ ? recorder_->Snapshot() : ""; });
+  host_.router().menu().UseBestShifts(*keeper_);
+  MakeGame();
 }
 
 std::optional<int> Sim::SetLanguage(Language language, int number) {
@@ -80,6 +102,12 @@ int Sim::Lost(int number, const std::string& what) {
 }
 
 std::optional<int> Sim::RunLine(std::string_view text, int number) {
+  const std::optional<int> done = RunOneLine(text, number);
+  if (keeper_) keeper_->Look(*game_);
+  return done;
+}
+
+std::optional<int> Sim::RunOneLine(std::string_view text, int number) {
   std::string error;
   const std::optional<ScriptLine> line = ParseScriptLine(text, number, error);
   if (!line) return Bad(number, error);
@@ -133,12 +161,14 @@ std::optional<int> Sim::Key(const ScriptLine& line) {
     }
     return std::nullopt;
   }
+  // The game window, or the recorder in front of it.
+  WindowClient& to = recorder_ ? static_cast<WindowClient&>(*recorder_) : *window_;
   if (line.kind == Kind::kRelease) {
-    game_->ReleaseKey(line.key);
+    to.KeyRelease(line.key);
     return std::nullopt;
   }
-  if (line.kind != Kind::kUp) game_->Form_KeyDown(line.key, 0);
-  if (line.kind != Kind::kDown) game_->Form_KeyUp(line.key, 0);
+  if (line.kind != Kind::kUp) to.KeyDown(line.key);
+  if (line.kind != Kind::kDown) to.KeyUp(line.key);
   return std::nullopt;
 }
 

@@ -15,8 +15,10 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "session/best_shifts.h"
 #include "session/game_state.h"
 #include "session/json.h"
+#include "session/recording.h"
 #include "session/script.h"
 
 namespace plontrik {
@@ -58,6 +60,10 @@ class Sim {
   // The file the script is read from: `shot` will not write over it.
   void SetScriptFile(std::filesystem::path file) { script_file_ = std::move(file); }
 
+  // Keeps the best shifts in `file` (the recordings in best_shifts/ beside it): the run is
+  // recorded in memory from here, each closing panel's shift entered. Before the first line.
+  void KeepBest(const std::filesystem::path& file);
+
   // The state as `dump` prints it, without taking the cues it lists.
   Json State() const;
 
@@ -66,6 +72,7 @@ class Sim {
   const HeadlessHost& host() const { return host_; }
 
  private:
+  std::optional<int> RunOneLine(std::string_view line, int number);
   std::optional<int> Key(const ScriptLine& line);
   std::optional<int> Until(const ScriptLine& line, int number);
   std::optional<int> Expect(const ScriptLine& line, int number);
@@ -89,6 +96,10 @@ class Sim {
   std::optional<std::filesystem::path> script_file_;
   // A line other than a comment or `language` has run: the language is the run's for good.
   bool started_ = false;
+  // With a best list: the run recorded, the keys that reach the game going through it.
+  std::unique_ptr<BestShifts> best_;
+  std::unique_ptr<BestShiftKeeper> keeper_;
+  std::unique_ptr<Recorder> recorder_;
   // Keys whose press the menu took: their release is the menu's too, as in the window.
   std::set<std::int16_t> menu_keys_;
 };

@@ -105,8 +105,8 @@ const module = {
     }
     decodeSounds();
   },
-  plontrikPlay: (path) => {
-    if (!audio || !soundOn) return;
+  plontrikPlay: (path, volume) => {
+    if (!audio || !soundOn || volume === 0) return;
     if (voice) {
       voice.stop();
       voice = null;
@@ -117,7 +117,7 @@ const module = {
     if (audio.state !== 'running') run(true);
     const v = audio.createBufferSource();
     v.buffer = buffer;
-    v.connect(audio.destination);
+    atVolume(v, volume);
     v.onended = () => {
       if (voice === v) voice = null;
       quiet();

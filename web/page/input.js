@@ -70,7 +70,7 @@ const giveEarlyTouches = () => {
 const pads = [document.getElementById('pad-walk'), document.getElementById('pad-act')];
 const controls = [...document.querySelectorAll('[data-control]')];
 const hint = document.getElementById('touch-hint');
-const PICTURE = 8, PAUSE = 9;
+const PICTURE = 8, PAUSE = 9, MENU = 10;
 touch.show = () => {
   const shown = touch.shown;
   for (const el of controls) {
@@ -78,7 +78,7 @@ touch.show = () => {
     if (el !== canvas) el.hidden = !(shown & (1 << bit));
   }
   // A tap on the picture is the screen's only key: the player is told so.
-  const gameKeys = shown & ~((1 << PICTURE) | (1 << PAUSE));
+  const gameKeys = shown & ~((1 << PICTURE) | (1 << PAUSE) | (1 << MENU));
   hint.hidden = !touch.on || !(shown & (1 << PICTURE)) || gameKeys !== 0;
 };
 const touchOn = () => {
@@ -144,6 +144,8 @@ const controlAt = (x, y) => {
 const send = (finger, control, change) => {
   if (control === PAUSE) {
     if (change === 0) module._plontrik_touch_pause();
+  } else if (control === MENU) {
+    if (change === 0) module._plontrik_touch_menu();
   } else if (module._plontrik_touch) {
     module._plontrik_touch(finger, control, change);
   }

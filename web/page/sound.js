@@ -9,6 +9,16 @@
 // a pause), and in play a few seconds after the last cue ended: the next cue wakes it again
 // (some milliseconds), where a device kept running for it cost those threads all the while.
 let audio = null;
+// A cue at the menu's volume in percent: through a gain below full, straight out at full.
+const atVolume = (source, volume) => {
+  if (volume >= 100) {
+    source.connect(audio.destination);
+    return;
+  }
+  const gain = audio.createGain();
+  gain.gain.value = volume / 100;
+  source.connect(gain).connect(audio.destination);
+};
 let voice = null;
 let sleeping = false;
 // Each request waits for the one before: Chromium takes a suspend asked while a resume is on
