@@ -243,7 +243,9 @@ if(PLONTRIK_TESTS)
     tools/plontrik-sim/sim.cpp
     session/json.cpp
     session/script.cpp
-    session/game_state.cpp)
+    session/game_state.cpp
+    session/recording.cpp
+    session/replay.cpp)
   add_dependencies(plontrik_web_rules plontrik_web_test_files)
   target_include_directories(plontrik_web_rules PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(plontrik_web_rules PRIVATE PLONTRIK_BUILD_DIR="/app")
