@@ -354,6 +354,18 @@ test('on a phone the menu button opens the game\'s menu with the controls that c
   assert.deepStrictEqual((await shownControls(page)).sort((a, b) => a - b),
                          [C.left, C.right, C.drop, C.up, C.down, C.ok, C.no, C.menu]
                              .sort((a, b) => a - b), 'the menu\'s controls');
+  // Every one of them on the screen, held either way, and the arrows choosing.
+  for (const viewport of [PORTRAIT, LANDSCAPE]) {
+    await page.setViewport(viewport);
+    assert.deepStrictEqual(await layoutFaults(page), [],
+                           `${viewport.width} x ${viewport.height}, the game's menu open`);
+  }
+  const chosen = await canvasPixels(page);
+  await tap(phone, C.down);
+  await advance(page, 0);
+  assert.notStrictEqual(differences(await canvasPixels(page), chosen), '', 'Down chose');
+  await tap(phone, C.up);
+  await advance(page, 0);
   // The menu button again closes it, drawn with no time gone by: the yard stood still under it.
   await tap(phone, C.menu);
   await advance(page, 0);
