@@ -46,6 +46,23 @@ void HandSettingsToPage() {
                             settings.Bool("pause_on_focus_loss").value_or(true) ? 1 : 0);
 }
 
+// The language chosen in the game's menu is the page's language control's choice: the page
+// shows it and hands the game that language's panels, as when the player chose it on the page,
+// so the panels change at once rather than at the next start.
+EM_JS(void, plontrik_language_to_page, (const char* code),
+      { Module.plontrikLanguage(UTF8ToString(code)); });
+void MenuChangedSettings() {
+  const auto line = settings.Get("language");
+  const auto chosen = line ? plontrik::ParseLanguage(*line) : std::nullopt;
+  if (chosen && chosen != page_language) {
+    page_language = chosen;
+    // The menu says nothing of a next start: the page is fetching the panels.
+    if (host) host->router().SetLanguage(*chosen);
+    plontrik_language_to_page(std::string(plontrik::LanguageCode(*chosen)).c_str());
+  }
+  HandSettingsToPage();
+}
+
 // A game from its title panel, in a host of its own.
 void StartGame() {
   window.reset();
@@ -57,7 +74,7 @@ void StartGame() {
   host->SetTouchScreen(touch_screen);
   plontrik::UseInputSettings(host->router(), settings);
   // The menu's changes go to the page to keep, as the page's own controls' do.
-  host->router().menu().UseSettings(settings, HandSettingsToPage);
+  host->router().menu().UseSettings(settings, MenuChangedSettings);
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);

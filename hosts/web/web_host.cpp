@@ -234,7 +234,7 @@ void WebHost::Present(bool whole) {
   PauseLook paused = router_.Look();
   if (touch_screen_ && paused.cause == PauseCause::kFocusLoss) paused.cause = PauseCause::kTouch;
   const bool ended = Ended();
-  const FrameLook look{paused, ended, ended && touch_screen_};
+  const FrameLook look{paused, ended, ended && touch_screen_, ViewerBar{}};
   if (!frames_.Take(*client_, look) && !whole) return;
   const std::vector<FrameRect>& rects = frames_.Compose(text_, language(), whole);
   if (rects.empty()) {

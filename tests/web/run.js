@@ -873,6 +873,22 @@ test('the player\'s choice of language on the page: the panel on show and the pa
   await context.close();
 });
 
+test('the language chosen in the game\'s menu is the page\'s choice: shown, stored and the ' +
+     'panels changed at once', async () => {
+  const {page, context} = await pageIn(['da-DK', 'da']);
+  const step = async (key) => {
+    await page.keyboard.press(key);
+    await page.evaluate(() => plontrikTest.advance(50));
+  };
+  // Esc, down to the language, Right: English; Esc back to the title.
+  for (const key of ['Escape', 'ArrowDown', 'ArrowRight']) await step(key);
+  assert.deepStrictEqual(await pageWords(page), {lang: 'en', button: 'Fullscreen', choice: 'en'});
+  assert.strictEqual(storedValue(await storedSettings(page), 'language'), 'en');
+  await step('Escape');
+  await becomes(page, shot('en', '01-title.png'), 'the English title');
+  await context.close();
+});
+
 test('Y answers the English closing panel as J does, and the Danish one not at all', async () => {
   for (const [languages, lang, again] of [[['en'], 'en', true], [['da'], 'da', false]]) {
     const {page, context} = await pageIn(languages);

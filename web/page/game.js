@@ -169,6 +169,14 @@ const module = {
     }
     layout();
   },
+  // The language chosen in the game's menu: as if chosen on the page.
+  plontrikLanguage: (lang) => {
+    if (lang === language) return;
+    language = lang;
+    showLanguage();
+    loading.update();
+    giveLanguage();
+  },
   // Which touch controls the screen shown has: bit i for the game's TouchControl i, and bit
   // 9 for the pause button.
   plontrikTouchControls: (shown) => {
