@@ -5,6 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,8 +17,12 @@
 #include "game/game_window.h"
 #include "hosts/web/design_pack.h"
 #include "hosts/web/web_host.h"
+#include "session/best_shifts.h"
+#include "session/game_state.h"
 #include "session/language_option.h"
 #include "session/player_settings.h"
+#include "session/recording.h"
+#include "session/replay.h"
 #include "session/settings.h"
 
 namespace {
@@ -44,6 +50,74 @@ void HandSettingsToPage() {
   const std::string text = settings.Format();
   plontrik_settings_to_page(text.c_str(), settings.Int("scale").value_or(0),
                             settings.Bool("pause_on_focus_loss").value_or(true) ? 1 : 0);
+}
+
+// The best shifts: the page's storage holds the list's text and each recording, which the game
+// works on as files in its memory, as the window works on its own. Kept, as in the window, only
+// for a player who has settings stored or turned them on in the menu.
+const std::filesystem::path kBestList = "/best/best_shifts.txt";
+// The stored list's text, when the page has settings stored (an empty list then).
+std::optional<std::string> stored_best;
+std::optional<plontrik::BestShifts> best;
+std::optional<plontrik::BestShiftKeeper> keeper;
+std::unique_ptr<plontrik::Recorder> recorder;
+void BestToPage();
+// The window's watch, telling the page each time the list changed.
+class PageBestWatch : public plontrik::BestShiftWatch {
+ public:
+  using BestShiftWatch::BestShiftWatch;
+  void KeyDown(std::int16_t code) override {
+    BestShiftWatch::KeyDown(code);
+    Told();
+  }
+  void Layers(plontrik::WindowLayers& into) const override {
+    BestShiftWatch::Layers(into);
+    Told();
+  }
+
+ private:
+  void Told() const;
+  mutable std::uint32_t told_ = 0;
+};
+std::unique_ptr<PageBestWatch> watch;
+EM_JS(void, plontrik_best_to_page, (const char* list, const char* name, const char* recording),
+      { Module.plontrikBest(UTF8ToString(list), UTF8ToString(name), UTF8ToString(recording)); });
+EM_JS(void, plontrik_best_damaged, (), { Module.plontrikBestDamaged(); });
+bool BestInUse() { return plontrik::BestShiftsKept(settings, stored_best.has_value()); }
+// The list as the page stored it, read as the window reads its file.
+void LoadBest() {
+  std::error_code ec;
+  std::filesystem::remove_all(kBestList.parent_path(), ec);
+  std::filesystem::create_directories(kBestList.parent_path(), ec);
+  if (stored_best && !stored_best->empty()) std::ofstream(kBestList) << *stored_best;
+  best.emplace(kBestList, plontrik::WarnOnStderr);
+  best->Load();
+  if (std::filesystem::exists(kBestList.string() + ".damaged", ec)) plontrik_best_damaged();
+  // The stored recordings' names are taken: a new one is named beside them, not over one.
+  std::filesystem::create_directories(best->RecordingsFolder(), ec);
+  for (const plontrik::BestShift& kept : best->list()) {
+    if (!kept.recording.empty()) std::ofstream(best->RecordingsFolder() / kept.recording);
+  }
+}
+// A shift entered: the list and its new recording go to the page's storage.
+void BestToPage() {
+  std::string list;
+  std::ifstream in(kBestList);
+  list.assign(std::istreambuf_iterator<char>(in), {});
+  const auto fresh = best->fresh();
+  std::string name, text;
+  if (fresh && !best->list()[*fresh].recording.empty()) {
+    name = best->list()[*fresh].recording;
+    std::ifstream r(best->RecordingsFolder() / name);
+    text.assign(std::istreambuf_iterator<char>(r), {});
+  }
+  plontrik_best_to_page(list.c_str(), name.c_str(), text.c_str());
+}
+
+void PageBestWatch::Told() const {
+  if (!keeper || keeper->Revision() == told_) return;
+  told_ = keeper->Revision();
+  BestToPage();
 }
 
 // The language chosen in the game's menu is the page's language control's choice: the page
@@ -78,7 +152,28 @@ void StartGame() {
   game = std::make_unique<plontrik::frmGame>(*host);
   game->Form_Load();
   window = std::make_unique<plontrik::GameWindow>(*game);
-  host->Start(*window);
+  watch.reset();
+  recorder.reset();
+  keeper.reset();
+  if (!best) LoadBest();
+  keeper.emplace(*best, BestInUse, [] { return recorder ? recorder->Snapshot() : std::string(); });
+  host->router().menu().UseBestShifts(*keeper);
+  if (!BestInUse()) {
+    host->Start(*window);
+    return;
+  }
+  // Recorded in memory from the title, as the window records a session whose shifts are kept.
+  recorder = std::make_unique<plontrik::Recorder>(
+      -1, std::string("plontrik ") + PLONTRIK_VERSION + " recorded " + plontrik::TodayUtc(),
+      host->scheduler(), host->random(), *window,
+      [](bool whole) {
+        return plontrik::CheckLines(
+            plontrik::GameState(*game, host->scheduler().Now(), host->Ended(), {}), whole);
+      },
+      [](const std::string& why) { std::cerr << "plontrik: " << why << std::endl; },
+      host->language(), true);
+  watch = std::make_unique<PageBestWatch>(*recorder, *game, *keeper);
+  host->Start(*watch);
 }
 
 }  // namespace
@@ -206,6 +301,8 @@ int main(int argc, char** argv) {
       i += used - 1;
     } else if (arg == "--touch") {
       touch_screen = true;
+    } else if (arg == "--best" && i + 1 < argc) {
+      stored_best = argv[++i];
     } else if (arg == "--settings" && i + 1 < argc) {
       settings = plontrik::Settings::Parse(argv[++i], "plontrik.settings", plontrik::WarnOnStderr);
 #ifdef PLONTRIK_WEB_TEST_HOOKS

@@ -27,7 +27,12 @@ target_include_directories(plontrik_web_game PUBLIC ${CMAKE_SOURCE_DIR})
 
 add_executable(plontrik app/web_main.cpp hosts/web/web_host.cpp
   hosts/web/browser_input.cpp
-  hosts/web/canvas_text.cpp)
+  hosts/web/canvas_text.cpp
+  session/json.cpp
+  session/script.cpp
+  session/game_state.cpp
+  session/recording.cpp
+  session/replay.cpp)
 target_link_libraries(plontrik PRIVATE plontrik_web_game)
 set_target_properties(plontrik PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
 # The tests' page runs on a virtual clock the test moves (tests/web/run.js); a page built for

@@ -889,6 +889,46 @@ test('the language chosen in the game\'s menu is the page\'s choice: shown, stor
   await context.close();
 });
 
+test('best shifts on the page: a finished shift enters the stored list with its recording and ' +
+     'the list is read back after a reload; a damaged list is kept aside', async () => {
+  const {page, context, reload} = await pageIn(['da-DK', 'da']);
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+  const oneShift = async () => {
+    for (const key of ['Space', 'ArrowDown', 'Enter', 'Space']) {
+      await page.keyboard.press(key);
+      await page.evaluate(() => plontrikTest.advance(100));
+    }
+    await page.evaluate(() => plontrikTest.advance(70000));
+  };
+  // Without settings stored nothing is kept.
+  await oneShift();
+  assert.strictEqual(await stored('plontrik.best'), null);
+  await page.evaluate(() => localStorage.setItem('plontrik.settings', ''));
+  await reload();
+  await oneShift();
+  const line = /^(-?\d+) 1 \d{4}-\d\d-\d\d (\S+[.]sim)$/gm;
+  const first = [...(await stored('plontrik.best')).matchAll(line)];
+  assert.strictEqual(first.length, 1, await stored('plontrik.best'));
+  assert.match(await stored('plontrik.best/' + first[0][2]), /^expect /m);
+  // The same seed, the same shift: a second entry beside the first read back.
+  await reload();
+  await oneShift();
+  const both = [...(await stored('plontrik.best')).matchAll(line)];
+  assert.deepStrictEqual(both.map((m) => m[1]), [first[0][1], first[0][1]]);
+  assert.notStrictEqual(both[0][2], both[1][2], 'each shift its own recording');
+  for (const m of both) assert.match(await stored('plontrik.best/' + m[2]), /^expect /m);
+  // A damaged list: named once, kept aside, a fresh one started.
+  await page.evaluate(() => localStorage.setItem('plontrik.best', 'no list at all\n'));
+  await reload();
+  assert.strictEqual(await stored('plontrik.best.damaged'), 'no list at all\n');
+  assert.strictEqual(await stored('plontrik.best'), null);
+  assert.strictEqual(log.filter((t) => /best_shifts[.]txt: .*kept as/.test(t)).length, 1,
+                     log.join('\n'));
+  await context.close();
+});
+
 test('Y answers the English closing panel as J does, and the Danish one not at all', async () => {
   for (const [languages, lang, again] of [[['en'], 'en', true], [['da'], 'da', false]]) {
     const {page, context} = await pageIn(languages);

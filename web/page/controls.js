@@ -25,6 +25,8 @@ const save = (key, value) => {
   }
 };
 let settingsText = load('plontrik.settings');
+// A player with settings stored keeps their best shifts (as a settings file does in the window).
+const settingsStored = settingsText !== null;
 if (settingsText === null) {
   // The page once kept two keys of its own: a returning player keeps what they chose.
   settingsText = '';

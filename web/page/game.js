@@ -25,6 +25,7 @@ const module = {
   // A touch screen found already: its panels are the first frame's.
   arguments: [...(virtualSeed !== null ? ['--virtual', virtualSeed] : []),
               ...(matchMedia('(pointer: coarse)').matches ? ['--touch'] : []),
+              ...(settingsStored ? ['--best', load('plontrik.best') || ''] : []),
               '--settings', settingsText, '--language', startLanguage],
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
@@ -176,6 +177,43 @@ const module = {
     showLanguage();
     loading.update();
     giveLanguage();
+  },
+  // A shift entered the best list: the list's text, and the recording that came in with it
+  // (none when it was not written). Recordings no longer in the list are dropped; one that does
+  // not fit the storage is named, and the list keeps the shift without it.
+  plontrikBest: (list, name, recording) => {
+    if (name) {
+      try {
+        localStorage.setItem('plontrik.best/' + name, recording);
+      } catch (e) {
+        console.warn('plontrik: the best shift\'s recording ' + name + ' is not kept: ' + e.message);
+        list = list.replace(' ' + name + '\n', ' -\n');
+      }
+    }
+    save('plontrik.best', list);
+    const named = new Set(list.split('\n').map((line) => line.split(' ').pop()));
+    try {
+      for (let i = localStorage.length - 1; i >= 0; --i) {
+        const key = localStorage.key(i);
+        if (key.startsWith('plontrik.best/') && !named.has(key.slice(14))) {
+          localStorage.removeItem(key);
+        }
+      }
+    } catch (e) {
+      // storage switched off: nothing was kept
+    }
+  },
+  // The stored list was damaged (the game named it): kept aside, a fresh one started.
+  plontrikBestDamaged: () => {
+    const text = load('plontrik.best');
+    let aside = 'plontrik.best.damaged';
+    for (let n = 2; load(aside) !== null && n < 1000; ++n) aside = 'plontrik.best.damaged-' + n;
+    save(aside, text);
+    try {
+      localStorage.removeItem('plontrik.best');
+    } catch (e) {
+      // as above
+    }
   },
   // Which touch controls the screen shown has: bit i for the game's TouchControl i, and bit
   // 9 for the pause button.
