@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,16 +68,20 @@ class PageBestWatch : public plontrik::BestShiftWatch {
  public:
   using BestShiftWatch::BestShiftWatch;
   void KeyDown(std::int16_t code) override {
+    Refresh();
     BestShiftWatch::KeyDown(code);
     Told();
   }
   void Layers(plontrik::WindowLayers& into) const override {
+    Refresh();
     BestShiftWatch::Layers(into);
     Told();
   }
 
  private:
+  void Refresh() const;
   void Told() const;
+  mutable bool refreshed_ = false;
   mutable std::uint32_t told_ = 0;
 };
 std::unique_ptr<PageBestWatch> watch;
@@ -84,20 +89,43 @@ EM_JS(void, plontrik_best_to_page, (const char* list, const char* name, const ch
       { Module.plontrikBest(UTF8ToString(list), UTF8ToString(name), UTF8ToString(recording)); });
 EM_JS(void, plontrik_best_damaged, (), { Module.plontrikBestDamaged(); });
 bool BestInUse() { return plontrik::BestShiftsKept(settings, stored_best.has_value()); }
-// The list as the page stored it, read as the window reads its file.
-void LoadBest() {
+// The list as the page has it stored, read as the window reads its file: a damaged one is named
+// and moved aside in memory, and the page keeps it aside in its storage.
+void TakeStoredList(const std::optional<std::string>& text) {
   std::error_code ec;
-  std::filesystem::remove_all(kBestList.parent_path(), ec);
-  std::filesystem::create_directories(kBestList.parent_path(), ec);
-  if (stored_best && !stored_best->empty()) std::ofstream(kBestList) << *stored_best;
-  best.emplace(kBestList, plontrik::WarnOnStderr);
+  std::filesystem::remove(kBestList, ec);
+  if (text && !text->empty()) std::ofstream(kBestList) << *text;
   best->Load();
-  if (std::filesystem::exists(kBestList.string() + ".damaged", ec)) plontrik_best_damaged();
+  if (text && !text->empty() && !std::filesystem::exists(kBestList, ec)) plontrik_best_damaged();
   // The stored recordings' names are taken: a new one is named beside them, not over one.
   std::filesystem::create_directories(best->RecordingsFolder(), ec);
   for (const plontrik::BestShift& kept : best->list()) {
     if (!kept.recording.empty()) std::ofstream(best->RecordingsFolder() / kept.recording);
   }
+}
+void LoadBest() {
+  std::error_code ec;
+  std::filesystem::remove_all(kBestList.parent_path(), ec);
+  std::filesystem::create_directories(kBestList.parent_path(), ec);
+  best.emplace(kBestList, plontrik::WarnOnStderr);
+  TakeStoredList(stored_best);
+}
+EM_JS(char*, plontrik_best_from_page, (), {
+  var text = Module.plontrikStoredBest();
+  return text == null ? 0 : allocateUTF8(text);
+});
+void PageBestWatch::Refresh() const {
+  const bool closing = game->gameState == plontrik::stShiftOver && game->imgAfslutbox.Visible;
+  if (!closing) {
+    refreshed_ = false;
+    return;
+  }
+  if (std::exchange(refreshed_, true) || !keeper->InUse()) return;
+  // Another tab may have entered a shift since this one read the list: the list as stored now,
+  // as the window reads its file again before it enters one.
+  char* text = plontrik_best_from_page();
+  TakeStoredList(text ? std::optional<std::string>(text) : std::nullopt);
+  std::free(text);
 }
 // A shift entered: the list and its new recording go to the page's storage.
 void BestToPage() {

@@ -912,9 +912,14 @@ test('best shifts on the page: a finished shift enters the stored list with its 
   const first = [...(await stored('plontrik.best')).matchAll(line)];
   assert.strictEqual(first.length, 1, await stored('plontrik.best'));
   assert.match(await stored('plontrik.best/' + first[0][2]), /^expect /m);
-  // The same seed, the same shift: a second entry beside the first read back.
+  // The same seed, the same shift: a second entry beside the first read back, and beside one
+  // another tab entered meanwhile.
   await reload();
+  await page.evaluate(() => localStorage.setItem('plontrik.best',
+                                                 localStorage.getItem('plontrik.best') +
+                                                     '-900 5 2026-01-02 -\n'));
   await oneShift();
+  assert.match(await stored('plontrik.best'), /^-900 5 2026-01-02 -$/m);
   const both = [...(await stored('plontrik.best')).matchAll(line)];
   assert.deepStrictEqual(both.map((m) => m[1]), [first[0][1], first[0][1]]);
   assert.notStrictEqual(both[0][2], both[1][2], 'each shift its own recording');

@@ -203,6 +203,8 @@ const module = {
       // storage switched off: nothing was kept
     }
   },
+  // The list as stored now (another tab may have entered a shift), or null.
+  plontrikStoredBest: () => load('plontrik.best'),
   // The stored list was damaged (the game named it): kept aside, a fresh one started.
   plontrikBestDamaged: () => {
     const text = load('plontrik.best');
