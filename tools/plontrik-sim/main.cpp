@@ -84,7 +84,8 @@ int main(int argc, char** argv_given) {
   plontrik::BinaryStandardStreams();
   const std::vector<std::string> args = plontrik::Utf8Arguments(argc, argv_given);
   argc = static_cast<int>(args.size());
-  if (plontrik::AsksForWatching(args)) return plontrik::RunWatching(args, std::cout, std::cerr);
+  if (plontrik::AsksForWatching(args))
+    return plontrik::RunWatching(args, std::cout, std::cerr, std::cin);
   std::uint64_t seed = 1;
   // Resolved only when --app-path does not name the folder, so an explicit folder never prints
   // a complaint about the program's own.
