@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -61,6 +62,16 @@ TEST(Link, AFiveMinuteShiftComesBackWholeAndShowsTheSameFrame) {
     ASSERT_TRUE(read.recording);
     EXPECT_EQ(read.recording->size(), lines->size());
   }
+
+  // Short ones too, so the base64 ends in each of its three ways.
+  std::set<std::size_t> endings;
+  for (std::string small = "wait 1\n"; endings.size() < 3 && small.size() < 200;
+       small += "tap " + std::to_string(small.size() % 97) + "\n") {
+    const std::string short_link = RecordingLink(small);
+    endings.insert((short_link.size() - 7) % 4);
+    EXPECT_EQ(ReadLink(short_link, state, Language::kEnglish).text, small);
+  }
+  EXPECT_EQ(endings.size(), 3u);
 
   // plontrik-sim: --link, read back with --from-link, the frame of --watch at the same moment.
   const testing::TempTree dir("plontrik-link");
