@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "platform/printable.h"
@@ -15,6 +16,39 @@ namespace {
 std::string TooLarge() {
   return "too large for a recording (more than " +
          std::to_string(kMaxRecordingBytes / (1024 * 1024)) + " MiB, a day at the densest)";
+}
+
+// Checks every line that `next` gives as a recording's; `number` is the count of lines read.
+std::optional<Recording> RecordingLines(const std::function<bool(std::string&)>& next,
+                                        const Json& state, std::string& error, int& number) {
+  Recording recording;
+  std::string text;
+  // A file still growing is read no further than the largest recording.
+  std::uint64_t bytes = 0;
+  while (next(text)) {
+    ++number;
+    bytes += text.size() + 1;
+    if (bytes > kMaxRecordingBytes) {
+      error = TooLarge();
+      return std::nullopt;
+    }
+    std::string why;
+    const auto line = ParseScriptLine(text, number, why);
+    using Kind = ScriptLine::Kind;
+    const Kind kind = line ? line->kind : Kind::kNothing;
+    if (kind == Kind::kUntil || kind == Kind::kDump || kind == Kind::kShot) {
+      why = Printable(Words(text)[0]) +
+            " has no place in a recording (down, up, tap, release, wait, random, expect)";
+    } else if (kind == Kind::kExpect && !state.Find(line->path)) {
+      why = "no such path in the state: '" + Printable(line->path) + "'";
+    }
+    if (!line || !why.empty()) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    if (kind != Kind::kNothing) recording.emplace_back(number, *line);
+  }
+  return recording;
 }
 
 }  // namespace
@@ -38,45 +72,47 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, const 
   if (!error.empty()) return std::nullopt;
   if (id) *id = info->id;
   ScriptReader reader(std::move(opened));
-  Recording recording;
-  std::string text;
   int number = 0;
-  // A file still growing is read no further than the largest recording.
-  std::uint64_t bytes = 0;
-  bool bad = false;
-  while (!bad && reader.Next(text)) {
-    ++number;
-    bytes += text.size() + 1;
-    if (bytes > kMaxRecordingBytes) {
-      error = TooLarge();
-      bad = true;
-      break;
-    }
-    std::string why;
-    const auto line = ParseScriptLine(text, number, why);
-    using Kind = ScriptLine::Kind;
-    const Kind kind = line ? line->kind : Kind::kNothing;
-    if (kind == Kind::kUntil || kind == Kind::kDump || kind == Kind::kShot) {
-      why = Printable(Words(text)[0]) +
-            " has no place in a recording (down, up, tap, release, wait, random, expect)";
-    } else if (kind == Kind::kExpect && !state.Find(line->path)) {
-      why = "no such path in the state: '" + Printable(line->path) + "'";
-    }
-    if (!line || !why.empty()) {
-      error = "line " + std::to_string(number) + ": " + why;
-      bad = true;
-    } else if (kind != Kind::kNothing) {
-      recording.emplace_back(number, *line);
-    }
-  }
-  if (!bad && reader.too_long()) {
+  auto recording = RecordingLines([&reader](std::string& line) { return reader.Next(line); }, state,
+                                  error, number);
+  if (!recording) return std::nullopt;
+  if (reader.too_long()) {
     error = "line " + std::to_string(number + 1) + ": " + ScriptReader::TooLongError();
-    bad = true;
+    return std::nullopt;
   }
-  const int read_error = reader.error();
-  if (bad) return std::nullopt;
-  if (read_error != 0) {
-    error = std::strerror(read_error);
+  if (reader.error() != 0) {
+    error = std::strerror(reader.error());
+    return std::nullopt;
+  }
+  return recording;
+}
+
+std::optional<Recording> ReadRecordingText(std::string_view text, const Json& state,
+                                           std::string& error) {
+  if (text.size() > kMaxRecordingBytes) {
+    error = TooLarge();
+    return std::nullopt;
+  }
+  // Split as ScriptReader splits a file: at '\n', the last line with or without one.
+  std::size_t at = 0;
+  bool too_long = false;
+  int number = 0;
+  auto recording = RecordingLines(
+      [&](std::string& line) {
+        if (at >= text.size()) return false;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end - at > kMaxScriptLineBytes) {
+          too_long = true;
+          return false;
+        }
+        line.assign(text.substr(at, end - at));
+        at = end + 1;
+        return true;
+      },
+      state, error, number);
+  if (recording && too_long) {
+    error = "line " + std::to_string(number + 1) + ": " + ScriptReader::TooLongError();
     return std::nullopt;
   }
   return recording;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ using Recording = std::vector<std::pair<int, ScriptLine>>;
 // file's identity.
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, const Json& state,
                                        std::string& error, FileId* id = nullptr);
+
+// The same for a recording held in memory (a link's): the same checks, line for line.
+std::optional<Recording> ReadRecordingText(std::string_view text, const Json& state,
+                                           std::string& error);
 
 // The language a recording was made in, from its `language` line; nothing when it has none
 // (Danish, or a recording from before there was a choice).

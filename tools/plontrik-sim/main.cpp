@@ -26,6 +26,8 @@ constexpr const char* kHelp =
     R"(usage: plontrik-sim [--seed N] [--app-path DIR] [--language da|en] [--best FILE] [SCRIPT]
        plontrik-sim --watch RECORDING --shot FILE [--at MS] [--speed S] [--paused] [--bar]
                     [--app-path DIR]
+       plontrik-sim --from-link LINK --shot FILE [--language da|en] [the same as --watch]
+       plontrik-sim --link RECORDING
 
 Runs Plontrik with no window, on virtual time, one script line at a time, from SCRIPT or
 standard input (no SCRIPT, or -). The same seed and script give the same run, tick for tick.
@@ -44,6 +46,11 @@ options (each at most once):
   --watch FILE    the recording FILE as the viewer shows it (plontrik --replay): --at the
                   moment MS of it (default 0), at --speed 1/4, 1/2, 1, 2, 4 or 8, --paused,
                   with the --bar shown; --shot writes that frame as a PNG
+  --from-link L   the same for the recording in a link (the #watch= fragment, an address
+                  holding one, or - to read it from standard input); a link refused says why
+                  in one line, in --language's words
+  --link FILE     print the recording FILE as a link's fragment: #watch= and its text, raw
+                  DEFLATE in base64url; at most 2 MiB of recording
   --version       print the version and exit
 
 script lines:
@@ -84,7 +91,8 @@ int main(int argc, char** argv_given) {
   plontrik::BinaryStandardStreams();
   const std::vector<std::string> args = plontrik::Utf8Arguments(argc, argv_given);
   argc = static_cast<int>(args.size());
-  if (plontrik::AsksForWatching(args)) return plontrik::RunWatching(args, std::cout, std::cerr);
+  if (plontrik::AsksForWatching(args))
+    return plontrik::RunWatching(args, std::cout, std::cerr, std::cin);
   std::uint64_t seed = 1;
   // Resolved only when --app-path does not name the folder, so an explicit folder never prints
   // a complaint about the program's own.

@@ -1,6 +1,7 @@
 #pragma once
 // plontrik-sim's ways with a recording as the viewer has it: its frame at a moment, bar and all.
 #include <iosfwd>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,11 @@
 
 namespace plontrik {
 
-// Whether the arguments ask for watching (--watch); these then take the whole command line.
+// Whether the arguments ask for watching (--watch, --from-link) or for a link (--link); these
+// then take the whole command line.
 bool AsksForWatching(const std::vector<std::string>& args);
 // Runs it: the exit code, as Sim's.
 int RunWatching(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                ShotTools shot = LabelTextAndPng());
+                std::istream& in, ShotTools shot = LabelTextAndPng());
 
 }  // namespace plontrik
