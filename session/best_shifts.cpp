@@ -226,7 +226,11 @@ std::string BestShifts::WriteRecording(const std::string& date, std::string_view
   std::filesystem::create_directories(folder, ec);
   const std::string stem = date + "-" + std::to_string(ThisProcess());
   for (int n = 1; n < 1000; ++n) {
-    const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".sim";
+    // Appended piece by piece: GCC 12 at -O3 takes a literal plus a temporary string here for
+    // an overlapping copy.
+    std::string name = stem;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    name.append(".sim");
     const std::filesystem::path path = folder / name;
     File out = CreateNewFile(path);
     if (!out.IsOpen() && errno == EEXIST) continue;

@@ -128,7 +128,11 @@ int RunWatching(const std::vector<std::string>& args, std::ostream& out, std::os
       if (!step) return usage("--speed takes 1/4, 1/2, 1, 2, 4 or 8");
       c.speed = *step;
     } else {
-      return usage("'" + Printable(arg) + "' is no option of --watch");
+      // Appended piece by piece: GCC 12 at -O3 takes a literal plus a temporary string here
+      // for an overlapping copy.
+      std::string what = "'";
+      what.append(Printable(arg)).append("' is no option of --watch");
+      return usage(what);
     }
   }
   if (c.file.empty() == !c.link) return usage("give one of --watch FILE and --from-link TEXT");
